@@ -1,0 +1,11 @@
+#include "engine/action/FadeIn.h"
+
+namespace engine {
+
+FadeIn* FadeIn::create(float duration) {
+    auto* action = new FadeIn(duration);
+    action->autorelease();
+    return action;
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/director/Director.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+/// Numbers every node in drawing order: later numbers are drawn on top.
+void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+    std::vector<Node*> children = node->getChildrenInDrawOrder();
+    auto firstAbove = std::find_if(children.begin(), children.end(),
+                                   [](const Node* child) { return child->getLocalZOrder() >= 0; });
+    for (auto it = children.begin(); it != firstAbove; ++it) {
+        numberInDrawOrder(*it, order, next);
+    }
+    order[node] = next++;
+    for (auto it = firstAbove; it != children.end(); ++it) {
+        numberInDrawOrder(*it, order, next);
+    }
+}
+
+bool hears(const EventListener* listener) {
+    return listener->isEnabled() && listener->getNode() && listener->getNode()->isRunning();
+}
+
+}  // namespace
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->getNode()) {
+        return;
+    }
+    listener->setNode(node);
+    m_listeners.emplace_back(listener);
+    ++m_listenersGeneration;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
+                           [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
+    if (it == m_listeners.end()) {
+        return;
+    }
+    listener->setNode(nullptr);
+    m_listeners.erase(it);
+    ++m_listenersGeneration;
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    for (auto it = m_listeners.begin(); it != m_listeners.end();) {
+        if ((*it)->getNode() == node) {
+            (*it)->setNode(nullptr);
+            it = m_listeners.erase(it);
+            ++m_listenersGeneration;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void EventDispatcher::sortByPriority(Scene* scene) {
+    std::unordered_map<const Node*, int> order;
+    int next = 0;
+    if (scene) {
+        numberInDrawOrder(scene, order, next);
+    }
+    m_sorted.clear();
+    for (const RefPtr<EventListener>& listener : m_listeners) {
+        if (order.count(listener->getNode())) {
+            m_sorted.push_back(listener.get());
+        }
+    }
+    // Top-drawn first; listeners of one node keep their registration order.
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [&order](const EventListener* a, const EventListener* b) {
+                         return order[a->getNode()] > order[b->getNode()];
+                     });
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (m_sortedTreeGeneration != Node::treeGeneration() || m_sortedScene != scene ||
+        m_sortedListenersGeneration != m_listenersGeneration) {
+        sortByPriority(scene);
+        m_sortedTreeGeneration = Node::treeGeneration();
+        m_sortedScene = scene;
+        m_sortedListenersGeneration = m_listenersGeneration;
+    }
+    return std::vector<RefPtr<EventListener>>(m_sorted.begin(), m_sorted.end());
+}
+
+void EventDispatcher::dispatchTouchBegan(Touch* touch) {
+    if (!m_enabled) {
+        return;
+    }
+    Event event;
+    for (const RefPtr<EventListener>& entry : listenersByPriority()) {
+        auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(entry.get());
+        if (!listener || !hears(listener) || !listener->onTouchBegan) {
+            continue;
+        }
+        event.setCurrentTarget(listener->getNode());
+        if (listener->onTouchBegan(touch, &event)) {
+            listener->claim(touch);
+            if (listener->isSwallowTouches()) {
+                return;
+            }
+        }
+    }
+}
+
+void EventDispatcher::dispatchTouchMoved(Touch* touch) { dispatchClaimedTouch(touch, TouchStep::Moved); }
+
+void EventDispatcher::dispatchTouchEnded(Touch* touch) { dispatchClaimedTouch(touch, TouchStep::Ended); }
+
+void EventDispatcher::dispatchTouchCancelled(Touch* touch) {
+    dispatchClaimedTouch(touch, TouchStep::Cancelled);
+}
+
+void EventDispatcher::dispatchClaimedTouch(Touch* touch, TouchStep step) {
+    std::vector<RefPtr<EventListener>> listeners = listenersByPriority();
+    Event event;
+    for (const RefPtr<EventListener>& entry : listeners) {
+        auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(entry.get());
+        if (!listener || !listener->hasClaimed(touch)) {
+            continue;
+        }
+        if (step != TouchStep::Moved) {
+            listener->unclaim(touch);
+        }
+        if (!m_enabled || !hears(listener)) {
+            continue;
+        }
+        const auto& handler = step == TouchStep::Moved   ? listener->onTouchMoved
+                              : step == TouchStep::Ended ? listener->onTouchEnded
+                                                         : listener->onTouchCancelled;
+        if (handler) {
+            event.setCurrentTarget(listener->getNode());
+            handler(touch, &event);
+        }
+        if (listener->isSwallowTouches()) {
+            break;
+        }
+    }
+    if (step != TouchStep::Moved) {
+        // Listeners below a swallowing one never claimed it, but a removed
+        // listener may still hold the claim: forget the touch everywhere.
+        for (const RefPtr<EventListener>& entry : m_listeners) {
+            if (auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(entry.get())) {
+                listener->unclaim(touch);
+            }
+        }
+    }
+}
+
+void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, false); }
+
+void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, true); }
+
+void EventDispatcher::dispatchKey(KeyCode key, bool released) {
+    if (!m_enabled) {
+        return;
+    }
+    Event event;
+    for (const RefPtr<EventListener>& entry : listenersByPriority()) {
+        auto* listener = dynamic_cast<EventListenerKeyboard*>(entry.get());
+        if (!listener || !hears(listener)) {
+            continue;
+        }
+        const auto& handler = released ? listener->onKeyReleased : listener->onKeyPressed;
+        if (handler) {
+            event.setCurrentTarget(listener->getNode());
+            handler(key, &event);
+        }
+    }
+}
+
+}  // namespace engine

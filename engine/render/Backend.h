@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Size.h"
+
+namespace engine {
+
+class Texture2D;
+
+/// What the engine needs from the platform to turn files into pictures: the
+/// desktop implements it with SDL_image and SDL_ttf, and headless tests use the
+/// same loaders without a window.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    /// The backend in use, or null before one is installed.
+    static Backend* getInstance();
+    /// Installs `backend` (not owned; null uninstalls).
+    static void setInstance(Backend* backend);
+
+    /// Loads the image at the absolute `path`; returns an autoreleased texture,
+    /// or null after logging one line naming the file.
+    virtual Texture2D* loadTexture(const std::string& path) = 0;
+    /// Renders `text` (UTF-8) with the TrueType font at `fontPath` and `fontSize`
+    /// in `color`; returns an autoreleased texture exactly the size of the text,
+    /// or null after logging one line naming the font.
+    virtual Texture2D* renderText(const std::string& fontPath, float fontSize,
+                                  const std::string& text, const Color3B& color) = 0;
+};
+
+}  // namespace engine
