@@ -1,0 +1,76 @@
+#!/usr/bin/python3
+"""Generates every asset the game loads into assets/ (or the folder given).
+
+Run from anywhere: /usr/bin/python3 tools/make_assets.py [OUT_DIR]
+The output is deterministic: the same packages give the same bytes.
+"""
+
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import art_people  # noqa: E402
+import art_scenes  # noqa: E402
+import art_tiles  # noqa: E402
+import art_ui  # noqa: E402
+import particles  # noqa: E402
+import sheet  # noqa: E402
+import sounds  # noqa: E402
+from art_kit import FONT_PATH, save_jpg, save_png  # noqa: E402
+
+FONT_LICENCE = "/usr/share/doc/fonts-leckerli-one/copyright"
+
+
+def write_bytes(out, name, data):
+    path = os.path.join(out, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def make_sheet(out):
+    frames = art_tiles.tile_frames()
+    frames.update(art_ui.ui_frames(art_people.girl))
+    texture, plist = sheet.build(frames, "all.png")
+    save_png(texture, os.path.join(out, "img/all.png"))
+    write_bytes(out, "img/all.plist", plist)
+
+
+def make_images(out):
+    save_jpg(art_scenes.background(), os.path.join(out, "img/background.jpg"))
+    save_jpg(art_scenes.start_picture(), os.path.join(out, "img/start.jpg"))
+    save_png(art_ui.prop_icon(80, "time"), os.path.join(out, "img/icon_pic_time.png"))
+    save_png(art_ui.prop_icon(80, "bang"), os.path.join(out, "img/icon_pic_bang.png"))
+    for colour in range(1, 8):
+        save_png(art_tiles.lizi(colour), os.path.join(out, f"effect/lizi_{colour}.png"))
+    save_png(art_tiles.spark(), os.path.join(out, "effect/spark.png"))
+    for name, data in particles.descriptions().items():
+        write_bytes(out, name, data)
+    for name, strip in art_scenes.digit_fonts().items():
+        save_png(strip, os.path.join(out, name))
+
+
+def make_fonts(out):
+    os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
+    shutil.copyfile(FONT_PATH, os.path.join(out, "fonts/Marker Felt.ttf"))
+    shutil.copyfile(FONT_LICENCE, os.path.join(out, "fonts/LICENSE-LeckerliOne.txt"))
+
+
+def make_sounds(out):
+    for name, samples in sounds.effects().items():
+        sounds.encode(samples, os.path.join(out, name))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets")
+    for step in (make_sheet, make_images, make_fonts, make_sounds):
+        print(f"make_assets: {step.__name__[5:]}", flush=True)
+        step(out)
+    print(f"make_assets: done, output in {out}")
+
+
+if __name__ == "__main__":
+    main()
