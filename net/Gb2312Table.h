@@ -1,0 +1,23 @@
+#pragma once
+
+namespace net {
+
+/// Rows and cells per row of the GB2312 code grid (bytes A1 to FE).
+constexpr int kGbGridSide = 94;
+/// Number of (Unicode, GB2312) pairs: every cell of rows A1-A9 and B0-F7.
+constexpr int kGbPairCount = 7614;
+
+/// One entry of the Unicode-to-GB2312 table.
+struct GbPair {
+    unsigned short unicode;
+    unsigned short gb;  // first byte in the high half
+};
+
+/// Unicode of each two-byte code, at (first - 0xA1) * 94 + (second - 0xA1);
+/// U+3000 for the cells that have no pair (rows AA-AF and F8-FE).
+extern const unsigned short kGbToUnicode[kGbGridSide * kGbGridSide];
+
+/// The pairs sorted by Unicode value, for bisection.
+extern const GbPair kUnicodeToGb[kGbPairCount];
+
+}  // namespace net
