@@ -37,6 +37,13 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
                           m_pausedTargets.end());
 }
 
+void ActionManager::removeAllActions() {
+    for (Running& running : m_running) {
+        running.removed = true;
+    }
+    m_pausedTargets.clear();
+}
+
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     return std::count_if(m_running.begin(), m_running.end(), [target](const Running& r) {
         return r.target.get() == target && !r.removed;

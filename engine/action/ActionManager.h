@@ -18,6 +18,8 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
+    /// Drops every action of every target.
+    void removeAllActions();
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
     void pauseTarget(Node* target);

@@ -24,6 +24,10 @@ void Director::reset() {
         }
     }
     m_nextSceneEntered = false;
+    m_scheduler.unscheduleAll();
+    m_actionManager.removeAllActions();
+    m_actionManager.update(0);  // lets go of the removed actions and their nodes
+    m_eventDispatcher.removeAllEventListeners();
     m_view = RefPtr<View>();
     m_renderer = nullptr;
     m_animating = true;

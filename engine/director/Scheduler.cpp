@@ -65,6 +65,19 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
                           m_pausedTargets.end());
 }
 
+void Scheduler::unscheduleAll() {
+    for (auto* list : {&m_entries, &m_added}) {
+        for (Entry& entry : *list) {
+            entry.removed = true;
+        }
+    }
+    if (!m_updating) {
+        m_entries.clear();
+        m_added.clear();
+    }
+    m_pausedTargets.clear();
+}
+
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
     for (const auto* list : {&m_entries, &m_added}) {
         for (const Entry& entry : *list) {

@@ -28,6 +28,8 @@ public:
                       const std::string& key, bool paused = false);
     void unschedule(const std::string& key, Ref* target);
     void unscheduleAllForTarget(Ref* target);
+    /// Drops everything scheduled for every target.
+    void unscheduleAll();
     /// Whether `key` is scheduled for `target`.
     bool isScheduled(const std::string& key, const Ref* target) const;
 

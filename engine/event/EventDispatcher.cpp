@@ -66,6 +66,14 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     }
 }
 
+void EventDispatcher::removeAllEventListeners() {
+    for (const RefPtr<EventListener>& listener : m_listeners) {
+        listener->setNode(nullptr);
+    }
+    m_listeners.clear();
+    ++m_listenersGeneration;
+}
+
 void EventDispatcher::sortByPriority(Scene* scene) {
     std::unordered_map<const Node*, int> order;
     int next = 0;

@@ -21,6 +21,7 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
     /// Number of registered listeners.
     size_t getListenerCount() const { return m_listeners.size(); }
 
