@@ -1,0 +1,244 @@
+#include "net/HttpClient.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "net/Log.h"
+#include "net/StringUtil.h"
+
+namespace net {
+
+namespace {
+
+const int kRequestHeadRoom = 1024;  // holds every head line: the URL and host are bounded
+
+// A port is 1 to 65535, written in decimal and nothing else.
+bool readPort(const char* text, unsigned short& port) {
+    long value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9' || p - text >= 5) {
+            return false;
+        }
+        value = value * 10 + (*p - '0');
+    }
+    if (value < 1 || value > 65535) {
+        return false;
+    }
+    port = static_cast<unsigned short>(value);
+    return true;
+}
+
+const char* describe(HeadError error) {
+    return error == HeadError::BadContentLength ? "bad Content-Length" : "bad Content-Range";
+}
+
+const char* describe(ChunkError error) {
+    switch (error) {
+        case ChunkError::SizeTooLong:
+            return "chunk size longer than 16 digits";
+        case ChunkError::SizeOverflow:
+            return "chunk size too large";
+        case ChunkError::BadLineEnd:
+            return "chunk not followed by CR LF";
+        default:
+            return "chunk size not hexadecimal";
+    }
+}
+
+}  // namespace
+
+HttpClient::HttpClient() {
+    m_socket.setHandler(this);
+    m_reader.setHandler(&HttpClient::onReaderEvent, this);
+}
+
+HttpClient::~HttpClient() {
+    m_socket.close();
+}
+
+void HttpClient::setHandler(HttpNotifyCallback callback, void* userData) {
+    m_callback = callback;
+    m_userData = userData;
+}
+
+void HttpClient::get(const char* url, int rangeStart) {
+    close();
+    if (rangeStart < 0 || startRequest(url) != UrlCheck::Ok) {
+        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+        return;
+    }
+    m_rangeStart = rangeStart;
+    m_reader.reset(rangeStart, true);
+    m_socket.connect(m_host, m_port);
+    m_started = true;
+}
+
+void HttpClient::post(const char* url, const char* data, int len) {
+    close();
+    UrlCheck check = startRequest(url);
+    if (check == UrlCheck::NoHost && len >= 0) {
+        return;  // the owner's own time-out ends such a request
+    }
+    if (check != UrlCheck::Ok || len < 0 || (len > 0 && !data)) {
+        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+        return;
+    }
+    m_body.reset(new unsigned char[len > 0 ? len : 1]);
+    memcpy(m_body.get(), data, len);
+    m_bodyLength = len;
+    m_reader.reset(0, false);
+    m_socket.connect(m_host, m_port);
+    m_started = true;
+}
+
+// Copies the URL and takes host, port and path from it; the lengths are checked before anything
+// is copied, so no buffer of the client can overrun.
+HttpClient::UrlCheck HttpClient::startRequest(const char* url) {
+    size_t urlLen = url ? strnlen(url, kMaxUrl) : kMaxUrl;
+    if (urlLen >= static_cast<size_t>(kMaxUrl)) {
+        return UrlCheck::Refused;
+    }
+    memcpy(m_url, url, urlLen + 1);
+    const char* scheme = strStrEx(m_url, static_cast<int>(urlLen), "http://");
+    const char* slash = scheme ? strchr(scheme + 7, '/') : nullptr;
+    if (!slash) {
+        return UrlCheck::NoHost;
+    }
+    const char* hostStart = scheme + 7;
+    if (slash - hostStart >= kMaxHost) {
+        return UrlCheck::Refused;
+    }
+    memcpy(m_host, hostStart, slash - hostStart);
+    m_host[slash - hostStart] = '\0';
+    m_port = 80;
+    if (char* colon = strchr(m_host, ':')) {
+        *colon = '\0';
+        if (!readPort(colon + 1, m_port)) {
+            return UrlCheck::Refused;
+        }
+    }
+    m_path = slash;
+    return m_host[0] ? UrlCheck::Ok : UrlCheck::NoHost;
+}
+
+bool HttpClient::update(float) {
+    return m_socket.update();
+}
+
+void HttpClient::close() {
+    ++m_request;
+    m_socket.close();
+    m_body.reset();
+    m_started = false;
+    m_bodyLength = 0;
+    m_rangeStart = 0;
+    m_port = 0;
+    m_reader.reset(0, false);
+}
+
+void HttpClient::onConnect(bool ok) {
+    if (ok) {
+        sendRequest();
+    } else {
+        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+    }
+}
+
+void HttpClient::sendRequest() {
+    int size = m_bodyLength + kRequestHeadRoom;
+    std::unique_ptr<unsigned char[]> request(new unsigned char[size]);
+    char* head = reinterpret_cast<char*>(request.get());
+    int n = snprintf(head, kRequestHeadRoom, "%s%s HTTP/1.1\r\nHost: %s", m_body ? "POST " : "GET ",
+                     m_path, m_host);
+    if (m_port != 80) {
+        n += snprintf(head + n, kRequestHeadRoom - n, ":%d", m_port);
+    }
+    n += snprintf(head + n, kRequestHeadRoom - n,
+                  "\r\nAccept: */*\r\nContent-type: application/x-www-form-urlencoded\r\n"
+                  "Accept-Language: zh-cn\r\n");
+    if (m_rangeStart > 0) {
+        n += snprintf(head + n, kRequestHeadRoom - n, "Range: bytes=%d-\r\n", m_rangeStart);
+    }
+    if (m_body) {
+        n += snprintf(head + n, kRequestHeadRoom - n, "Content-Length: %d\r\n", m_bodyLength);
+    }
+    n += snprintf(head + n, kRequestHeadRoom - n, "Connection: Keep-Alive\r\n\r\n");
+    if (m_body) {
+        memcpy(request.get() + n, m_body.get(), m_bodyLength);
+    }
+    m_socket.send(request.get(), n + m_bodyLength);
+}
+
+int HttpClient::onReceive(unsigned char* data, int len) {
+    if (m_started) {
+        endResponse(m_reader.receive(data, len));
+    }
+    return len;
+}
+
+void HttpClient::onClose() {
+    unsigned request = m_request;
+    ReadOutcome outcome = m_reader.peerClosed();
+    if (request != m_request) {
+        return;  // the owner started another request from a callback
+    }
+    if (outcome == ReadOutcome::Redirect) {
+        followRedirect();
+        return;
+    }
+    notifyEvent(HTTP_NOTIFY_CLOSED, nullptr);
+}
+
+// The connection is closed before the event, so an owner who starts the next request from the
+// callback keeps it.
+void HttpClient::endResponse(ReadOutcome outcome) {
+    switch (outcome) {
+        case ReadOutcome::Complete:
+            m_socket.close();
+            notifyEvent(HTTP_NOTIFY_COMPLETE, nullptr);
+            return;
+        case ReadOutcome::Rejected:
+            LOG_INFO("HTTP status %d", m_reader.statusCode());
+            notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+            return;
+        case ReadOutcome::Malformed:
+            LOG_INFO("unreadable response: %s", m_reader.headError() != HeadError::None
+                                                    ? describe(m_reader.headError())
+                                                    : describe(m_reader.chunkError()));
+            m_socket.close();
+            notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+            return;
+        case ReadOutcome::Redirect:
+            followRedirect();
+            return;
+        case ReadOutcome::Pending:
+            return;
+    }
+}
+
+void HttpClient::followRedirect() {
+    int len = m_reader.redirectLength();
+    if (len >= kMaxUrl) {
+        m_socket.close();
+        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+        return;
+    }
+    char target[kMaxUrl];
+    memcpy(target, m_reader.redirectTarget(), len);
+    target[len] = '\0';
+    LOG_INFO("redirect url:%s\r\n", target);
+    get(target, m_rangeStart);
+}
+
+void HttpClient::notifyEvent(HTTPNOTIFY event, void* param) {
+    if (m_callback) {
+        m_callback(m_userData, event, param);
+    }
+}
+
+void HttpClient::onReaderEvent(void* self, HTTPNOTIFY event, void* param) {
+    static_cast<HttpClient*>(self)->notifyEvent(event, param);
+}
+
+}  // namespace net

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+
+#include "net/HttpNotify.h"
+#include "net/HttpResponseReader.h"
+#include "net/ISocketEventHandler.h"
+#include "net/Socket.h"
+
+namespace net {
+
+class Clock;
+
+/// One HTTP/1.1 request at a time over its own Socket: a GET (from a byte offset on when asked)
+/// or a form POST. The body reaches the callback in pieces of at most 8024 bytes. No thread: the
+/// owner calls update() repeatedly and every callback runs inside it. From a callback the owner
+/// may call get, post or close, but must not destroy the client.
+class HttpClient final : public ISocketEventHandler {
+public:
+    static const int kMaxUrl = 256;   // a URL or forward target of this length or more is refused
+    static const int kMaxHost = 128;  // so is a host part of this length or more
+
+    HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    ~HttpClient();
+
+    /// Sets the receiver of the events and the user data passed back to it (neither owned).
+    void setHandler(HttpNotifyCallback callback, void* userData);
+    /// Sets where the connect time-out reads the time (not owned; null: the system clock).
+    void setClock(const Clock* clock) { m_socket.setClock(clock); }
+    /// Starts a GET of url (copied) for the bytes from rangeStart on (0: the whole resource);
+    /// a URL without a usable host raises HTTP_NOTIFY_ERROR at once.
+    void get(const char* url, int rangeStart);
+    /// Starts a POST of len body bytes (copied) to url; a URL without a host does nothing, one
+    /// that is too long or has a bad port raises HTTP_NOTIFY_ERROR at once.
+    void post(const char* url, const char* data, int len);
+    /// Advances the request by one step; returns true when bytes arrived in it.
+    bool update(float dt);
+    /// Ends the request without an event and forgets it.
+    void close();
+    /// Returns the status code of the current response, 0 until its head has been read.
+    int getStatusCode() const { return m_reader.statusCode(); }
+
+    /// Socket events; they drive the request.
+    int onReceive(unsigned char* data, int len) override;
+    void onConnect(bool ok) override;
+    void onClose() override;
+
+private:
+    enum class UrlCheck { Ok, NoHost, Refused };
+
+    UrlCheck startRequest(const char* url);
+    void sendRequest();
+    void endResponse(ReadOutcome outcome);
+    void followRedirect();
+    void notifyEvent(HTTPNOTIFY event, void* param);
+    static void onReaderEvent(void* self, HTTPNOTIFY event, void* param);
+
+    Socket m_socket;
+    bool m_started = false;
+    unsigned m_request = 0;  // advanced by close(), so a callback's new request is noticed
+    HttpNotifyCallback m_callback = nullptr;
+    void* m_userData = nullptr;
+    char m_url[kMaxUrl] = {};
+    char m_host[kMaxHost] = {};
+    const char* m_path = "/";
+    unsigned short m_port = 0;
+    std::unique_ptr<unsigned char[]> m_body;  // null for a GET
+    int m_bodyLength = 0;
+    int m_rangeStart = 0;
+    HttpResponseReader m_reader;
+};
+
+}  // namespace net

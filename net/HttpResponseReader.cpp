@@ -1,0 +1,206 @@
+#include "net/HttpResponseReader.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "net/Log.h"
+#include "net/StringUtil.h"
+
+namespace net {
+
+namespace {
+
+const char kHeadEnd[] = "\r\n\r\n";
+const char kPageMark[] = "<onevent type=\"onenterforward\">";
+const char kTargetStart[] = "<go href=\"";
+const char kTargetEnd[] = "\">";
+
+}  // namespace
+
+void HttpResponseReader::setHandler(HttpNotifyCallback callback, void* userData) {
+    m_callback = callback;
+    m_userData = userData;
+}
+
+void HttpResponseReader::reset(int rangeStart, bool checkPage) {
+    ++m_generation;
+    m_state = State::Head;
+    m_rangeStart = rangeStart;
+    m_checkPage = checkPage;
+    m_pageTested = false;
+    m_headComplete = false;
+    m_lengthSent = false;
+    m_headError = HeadError::None;
+    m_chunks.reset();
+    m_buffered = 0;
+    m_delivered = 0;
+    m_redirect = nullptr;
+    m_redirectLength = 0;
+}
+
+ReadOutcome HttpResponseReader::receive(const unsigned char* data, int len) {
+    if (m_state == State::Head) {
+        return receiveHead(data, len);
+    }
+    if (m_state == State::Body) {
+        return receiveBody(data, len);
+    }
+    return ReadOutcome::Pending;
+}
+
+ReadOutcome HttpResponseReader::peerClosed() {
+    bool endsAtClose = !m_head.chunked() && !m_head.lengthKnown();
+    if (m_state != State::Body || !endsAtClose || m_buffered == 0) {
+        return ReadOutcome::Pending;
+    }
+    return deliver(false);
+}
+
+// The head is held in the buffer until its empty line is there; a head that does not fit is never
+// complete, and the response then ends only with the connection.
+ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) {
+    int copied = len < kBufferSize - m_buffered ? len : kBufferSize - m_buffered;
+    memcpy(m_buffer + m_buffered, data, copied);
+    int searchFrom = m_buffered > 3 ? m_buffered - 3 : 0;
+    m_buffered += copied;
+    const void* mark = memmem(m_buffer + searchFrom, m_buffered - searchFrom, kHeadEnd, 4);
+    if (!mark) {
+        return ReadOutcome::Pending;
+    }
+    int headLen = static_cast<int>(static_cast<const unsigned char*>(mark) - m_buffer) + 4;
+    m_headError = m_head.parse(reinterpret_cast<const char*>(m_buffer), headLen, m_rangeStart);
+    m_headComplete = true;
+    if (!m_head.statusOk() || m_headError != HeadError::None) {
+        m_state = State::Ignoring;
+        return m_head.statusOk() ? ReadOutcome::Malformed : ReadOutcome::Rejected;
+    }
+    if (m_head.lengthKnown() && m_head.contentLength() == 0) {
+        m_state = State::Ignoring;  // an empty body: nothing to deliver, nothing more to read
+        return ReadOutcome::Pending;
+    }
+    m_state = State::Body;
+    int held = m_buffered - headLen;
+    m_buffered = 0;
+    unsigned generation = m_generation;
+    ReadOutcome outcome = receiveBody(m_buffer + headLen, held);
+    if (outcome != ReadOutcome::Pending || generation != m_generation) {
+        return outcome;
+    }
+    return receiveBody(data + copied, len - copied);
+}
+
+ReadOutcome HttpResponseReader::receiveBody(const unsigned char* data, int len) {
+    unsigned generation = m_generation;
+    while (len > 0 && m_state == State::Body) {
+        bool chunkEnd = false;
+        ReadOutcome outcome = ReadOutcome::Pending;
+        int used = takeBytes(data, len, chunkEnd, outcome);
+        if (outcome != ReadOutcome::Pending) {
+            m_state = State::Ignoring;
+            return outcome;
+        }
+        data += used;
+        len -= used;
+        bool bodyEnd =
+            m_head.contentLength() > 0 && m_delivered + m_buffered == m_head.contentLength();
+        if (m_buffered == kBufferSize || chunkEnd || bodyEnd) {
+            outcome = deliver(chunkEnd);
+            if (generation != m_generation) {
+                return ReadOutcome::Pending;
+            }
+            if (outcome != ReadOutcome::Pending) {
+                return outcome;
+            }
+        }
+        if (used == 0) {
+            break;  // bytes after a complete body are not ours to read
+        }
+    }
+    return ReadOutcome::Pending;
+}
+
+// Appends body bytes to the buffer (their source may lie further on in the same buffer); returns
+// how many input bytes were used, chunk framing included.
+int HttpResponseReader::takeBytes(const unsigned char* data, int len, bool& chunkEnd,
+                                  ReadOutcome& outcome) {
+    int room = kBufferSize - m_buffered;
+    if (m_head.chunked()) {
+        ChunkOutput out;
+        int used = m_chunks.decode(data, len, room, out);
+        if (m_chunks.error() != ChunkError::None) {
+            outcome = ReadOutcome::Malformed;
+        } else if (out.last) {
+            outcome = ReadOutcome::Complete;
+        }
+        memmove(m_buffer + m_buffered, data + out.dataStart, out.dataLen);
+        m_buffered += out.dataLen;
+        chunkEnd = out.chunkComplete;
+        return used;
+    }
+    int used = len < room ? len : room;
+    if (m_head.contentLength() > 0 && used > m_head.contentLength() - m_delivered - m_buffered) {
+        used = m_head.contentLength() - m_delivered - m_buffered;
+    }
+    memmove(m_buffer + m_buffered, data, used);
+    m_buffered += used;
+    return used;
+}
+
+ReadOutcome HttpResponseReader::deliver(bool chunkEnd) {
+    unsigned generation = m_generation;
+    if (m_checkPage && !m_pageTested) {
+        m_pageTested = true;
+        if (findInterstitialPage()) {
+            m_state = State::Ignoring;  // the page is the gateway's, not the body asked for
+            return m_redirectLength > 0 ? ReadOutcome::Redirect : ReadOutcome::Pending;
+        }
+    }
+    m_delivered += m_buffered;
+    bool firstPiece = m_delivered == m_buffered;
+    bool lengthDue = m_head.chunked() ? chunkEnd : firstPiece && m_head.contentLength() > 0;
+    if (lengthDue && !m_lengthSent) {
+        m_lengthSent = true;
+        notify(HTTP_NOTIFY_LENGTH, reinterpret_cast<void*>(intptr_t(m_head.contentLength())));
+        if (generation != m_generation) {
+            return ReadOutcome::Pending;
+        }
+    }
+    HTTP_PIECE piece = {m_buffer, m_buffered};
+    notify(HTTP_NOTIFY_DATA, &piece);
+    if (generation != m_generation) {
+        return ReadOutcome::Pending;
+    }
+    m_buffered = 0;
+    if (m_head.contentLength() > 0 && m_delivered == m_head.contentLength()) {
+        m_state = State::Ignoring;
+        return ReadOutcome::Complete;
+    }
+    return ReadOutcome::Pending;
+}
+
+// The gateway's page is told by its forward event; its target is the first <go href="...">.
+bool HttpResponseReader::findInterstitialPage() {
+    if (!memmem(m_buffer, m_buffered, kPageMark, sizeof(kPageMark) - 1)) {
+        return false;
+    }
+    LOG_INFO("receive a CMCC page\r\n");
+    const char* held = reinterpret_cast<const char*>(m_buffer);
+    const char* mark = strStrEx(held, m_buffered, kTargetStart);
+    if (mark) {
+        const char* start = mark + sizeof(kTargetStart) - 1;
+        const char* end = strStrEx(start, static_cast<int>(held + m_buffered - start), kTargetEnd);
+        if (end) {
+            m_redirect = start;
+            m_redirectLength = static_cast<int>(end - start);
+        }
+    }
+    return true;
+}
+
+void HttpResponseReader::notify(HTTPNOTIFY event, void* param) {
+    if (m_callback) {
+        m_callback(m_userData, event, param);
+    }
+}
+
+}  // namespace net
