@@ -39,21 +39,25 @@ def _bokeh(img, rnd, count, colours, rmin, rmax, alpha):
 
 
 def _sparkles(img, rnd, count, size):
-    d = ImageDraw.Draw(img)
+    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
     for _ in range(count):
         x, y = rnd.next() * img.width, rnd.next() * img.height
         s = size * (0.5 + rnd.next())
         d.polygon(star_points(x, y, s, s * 0.25, n=4), fill=(255, 255, 255, 170))
+    img.alpha_composite(layer)
 
 
 def background():
     """The shared backdrop of the menus and the game: a soft sky with floating bubbles."""
     img = vertical_gradient((W, H), [(0, "#7fc8ff"), (0.55, "#b9a8ff"), (1, "#ffb6d9")])
     rnd = Lcg(7)
-    d = ImageDraw.Draw(img)
+    bands = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(bands)
     for i in range(9):  # wide pale diagonal bands for depth
         x = -300 + i * 110
-        d.polygon([(x, H), (x + 50, H), (x + 450, 0), (x + 400, 0)], fill=(255, 255, 255, 10))
+        d.polygon([(x, H), (x + 50, H), (x + 450, 0), (x + 400, 0)], fill=(255, 255, 255, 22))
+    img.alpha_composite(bands)
     _bokeh(img, rnd, 26, ["#ffffff", "#fff3a8", "#ffd1ec", "#c9f1ff"], 6, 26, 55)
     _sparkles(img, rnd, 26, 6)
     return img
@@ -78,10 +82,9 @@ def start_picture():
         t = tiles[names[int(rnd.next() * len(names))]]
         s = 0.6 + rnd.next() * 0.9
         t = t.resize((round(64 * s), round(64 * s)), Image.LANCZOS).rotate(rnd.next() * 50 - 25, Image.BICUBIC, expand=True)
-        x = int(rnd.next() * (W + 40)) - 40
-        y = 300 + int(rnd.next() * 360) if i % 3 else int(rnd.next() * 260)
-        if 0 <= x and x + t.width <= W and y + t.height <= H:
-            img.alpha_composite(t, (x, y))
+        x = int(rnd.next() * (W - t.width))
+        y = 440 + int(rnd.next() * (250 - t.height)) if i % 3 else int(rnd.next() * 80)
+        img.alpha_composite(t, (x, y))
     logo = _logo()
     c = Canvas(W, H)
     c.paste_centered(logo, W / 2, 250)
@@ -94,20 +97,20 @@ def start_picture():
     return img
 
 
-def digit_font(cell_w, cell_h, chars, top, bottom, stroke, size=None):
-    """A strip of fixed cells, one character each, for the game's number labels."""
-    strip = Image.new("RGBA", (cell_w * len(chars), cell_h), (0, 0, 0, 0))
+def digit_font(cell_w, cell_h, chars, top, bottom, stroke):
+    """A strip of fixed cells, one character each, all drawn at one size that fits every cell."""
     stroke_w = max(1.5, cell_h / 12)
 
-    def glyph(s):
-        return gradient_text(ch, s, top, bottom, stroke, stroke_w)
+    def glyphs(size):
+        return [gradient_text(ch, size, top, bottom, stroke, stroke_w) for ch in chars]
 
-    for i, ch in enumerate(chars):
-        s = size or cell_h
-        img = glyph(s)
-        while img.width > (cell_w - 1) * SCALE or img.height > cell_h * SCALE:
-            s -= 0.5
-            img = glyph(s)
+    size = cell_h * 1.5
+    imgs = glyphs(size)
+    while any(g.width > (cell_w - 1) * SCALE or g.height > cell_h * SCALE for g in imgs):
+        size -= 0.5
+        imgs = glyphs(size)
+    strip = Image.new("RGBA", (cell_w * len(chars), cell_h), (0, 0, 0, 0))
+    for i, img in enumerate(imgs):
         c = Canvas(cell_w, cell_h)
         c.paste_centered(img, cell_w / 2, cell_h / 2)
         strip.alpha_composite(c.result(), (i * cell_w, 0))

@@ -57,13 +57,15 @@ def pill(c, box, base, radius=None):
 
 
 def button(w, h, base, icon, label):
-    """A glossy pill with a white pictogram and a one-word label."""
+    """A glossy pill with a white pictogram on the left and a one-word label."""
     c = Canvas(w, h)
     pill(c, (2, 2, w - 2, h - 5), base)
-    r = (h - 8) * 0.3
-    icon(c, 4 + h * 0.42, (h - 3) / 2, r, "#ffffff")
-    text = fit_text(lambda s: text_layer(label, s, fill="#ffffff", stroke=darker(base, 0.45), stroke_w=2), w - h * 0.85 - 6, h - 14, 22)
-    c.paste_centered(text, (h * 0.8 + w - 4) / 2, (h - 3) / 2)
+    mid = (h - 3) / 2
+    r = h * 0.21
+    icon(c, 9 + r, mid, r, "#ffffff")
+    left = 2 * r + 13
+    text = fit_text(lambda s: text_layer(label, s, fill="#ffffff", stroke=darker(base, 0.45), stroke_w=2), w - left - 9, h - 16, h * 0.5)
+    c.paste_centered(text, (left + w - 7) / 2, mid)
     return c.result()
 
 
@@ -257,8 +259,8 @@ def ui_frames(girl):
     """Frame name -> picture for everything in the sheet except the tiles."""
     f = {}
     # game scene HUD: captions left of their numbers at x 130 and 100
-    f["game_limit_txt.png"] = caption(104, 34, "Target")
-    f["game_score_txt.png"] = caption(84, 34, "Score")
+    f["game_limit_txt.png"] = caption(116, 40, "Target")
+    f["game_score_txt.png"] = caption(92, 40, "Score")
     f["pause.png"] = round_button(54, PINK, art_icons.pause)
     f["progress_bg.png"] = progress(400, 20, False)
     f["progress_bar.png"] = progress(400, 20, True)
@@ -277,7 +279,7 @@ def ui_frames(girl):
     f["dialog_txt1.png"] = panel_text(250, 72, "Bomb: clears every tile\nof one colour", 22)
     f["dialog_txt2.png"] = panel_text(250, 72, "Clock: fills the timer\nback up to 30 seconds", 22)
     f["again_btn.png"] = button(110, 54, ORANGE, art_icons.replay, "Again")
-    f["return_btn.png"] = button(110, 54, BLUE, art_icons.grid, "Levels")
+    f["return_btn.png"] = button(110, 54, BLUE, art_icons.grid, "Menu")
     f["resume_btn.png"] = button(110, 54, GREEN, art_icons.play, "Play")
     f["next_btn.png"] = button(110, 54, GREEN, art_icons.forward, "Next")
     f["success_girl.png"] = girl(196, 290, "#5a3a2a", PINK, cheer=True)

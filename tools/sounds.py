@@ -97,8 +97,8 @@ def effects():
 
 
 def _write_wav(samples, path):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    scale = 0.85 / peak if peak > 0.85 else 1.0
+    # every effect peaks at the same level so none of them jumps out
+    scale = 0.75 / max(1e-9, max(abs(s) for s in samples))
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
