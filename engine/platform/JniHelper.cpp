@@ -1,0 +1,92 @@
+#include "engine/platform/JniHelper.h"
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<JavaVM*> g_javaVM{nullptr};
+
+// A thread that getEnv() attached must leave the VM before it ends, or the VM cannot
+// shut down; this per-thread record detaches it at thread exit.
+struct ThreadAttachment {
+    JavaVM* vm = nullptr;
+    ~ThreadAttachment() {
+        if (vm) {
+            vm->DetachCurrentThread();
+        }
+    }
+};
+
+thread_local ThreadAttachment t_attachment;
+
+void clearPendingException(JNIEnv* env) {
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+    }
+}
+
+}  // namespace
+
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_javaVM.store(vm);
+}
+
+JavaVM* JniHelper::getJavaVM() {
+    return g_javaVM.load();
+}
+
+JNIEnv* JniHelper::getEnv() {
+    JavaVM* vm = g_javaVM.load();
+    if (!vm) {
+        return nullptr;
+    }
+    JNIEnv* env = nullptr;
+    jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (status == JNI_OK) {
+        return env;
+    }
+    if (status != JNI_EDETACHED ||
+        vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        log("JniHelper: cannot get a JNI environment for this thread (status %d)",
+            static_cast<int>(status));
+        return nullptr;
+    }
+    t_attachment.vm = vm;
+    return env;
+}
+
+bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
+                                    const char* methodName, const char* signature) {
+    if (!className || !methodName || !signature) {
+        log("JniHelper: a static method look-up without class, name or signature");
+        return false;
+    }
+    JNIEnv* env = getEnv();
+    if (!env) {
+        log("JniHelper: no Java VM; cannot call %s.%s", className, methodName);
+        return false;
+    }
+    jclass classID = env->FindClass(className);
+    if (!classID) {
+        clearPendingException(env);
+        log("JniHelper: class %s not found", className);
+        return false;
+    }
+    jmethodID methodID = env->GetStaticMethodID(classID, methodName, signature);
+    if (!methodID) {
+        clearPendingException(env);
+        env->DeleteLocalRef(classID);
+        log("JniHelper: static method %s.%s%s not found", className, methodName, signature);
+        return false;
+    }
+    info.env = env;
+    info.classID = classID;
+    info.methodID = methodID;
+    return true;
+}
+
+}  // namespace engine

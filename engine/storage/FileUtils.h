@@ -1,0 +1,70 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+/// Finds asset files along search paths, reads files, and owns the per-user writable
+/// directory where every write replaces its file atomically. Safe to call from any thread.
+class FileUtils {
+public:
+    /// Returns the process-wide instance, created on first use and owned by the class.
+    static FileUtils* getInstance();
+    /// Deletes the instance; the next getInstance() builds a fresh one (tests use this).
+    static void destroyInstance();
+
+    /// Appends `dir` to the asset search directories (puts it first when `front`).
+    void addSearchPath(const std::string& dir, bool front = false);
+    /// Replaces the asset search directories, which are searched in order.
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    /// Returns the asset search directories, each ending with '/'; with none, relative
+    /// names are looked up in the current directory.
+    std::vector<std::string> getSearchPaths() const;
+
+    /// Returns the absolute path of `name` (itself when absolute, else in the first search
+    /// directory that holds it), or "" with a log line when no such file exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    /// Returns true when fullPathForFilename() would find `name`; logs nothing.
+    bool isFileExist(const std::string& name) const;
+    /// Returns the bytes of the file `name`; empty with a log line when it cannot be read.
+    std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+    /// Returns the contents of the file `name`; "" with a log line when it cannot be read.
+    std::string getStringFromFile(const std::string& name) const;
+
+    /// Returns the per-user writable directory, ending with '/' and created on first use:
+    /// the one set by setWritablePath(), else $POPRUSH_DATA_DIR, else
+    /// $XDG_DATA_HOME/poprush/, else ~/.local/share/poprush/.
+    std::string getWritablePath();
+    /// Makes `dir` the writable directory from now on.
+    void setWritablePath(const std::string& dir);
+
+    /// Replaces the file at `path` with `bytes` so that a crash leaves either the old or
+    /// the new file, never a mix: writes beside it, syncs, renames, syncs the directory.
+    /// Returns true on success; on failure logs a line and the old file stays as it was.
+    bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+    /// Returns the dictionary held in the property-list file `name` (found as by
+    /// fullPathForFilename()). A missing file, or one that is not a dictionary, gives an
+    /// empty map and one log line; such a file in the writable directory is first renamed
+    /// aside with a ".bad" suffix, so no later write replaces it unseen.
+    ValueMap getValueMapFromFile(const std::string& name);
+    /// Writes `map` as a property list to `path`, atomically; returns true on success.
+    bool writeToFile(const ValueMap& map, const std::string& path);
+
+private:
+    FileUtils() = default;
+
+    std::string findFile(const std::string& name) const;
+    bool isInWritableDirectory(const std::string& path);
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+    bool m_writablePathCreated = false;
+};
+
+}  // namespace engine

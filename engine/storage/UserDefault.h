@@ -1,0 +1,59 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+/// The key-value settings store, kept as "UserDefault.xml" in the writable directory.
+/// Every set rewrites the file atomically and durably before it returns, so a crash never
+/// loses or damages a setting. Safe to call from any thread.
+class UserDefault {
+public:
+    /// Returns the process-wide store, loaded from disk on first use and owned by the class.
+    static UserDefault* getInstance();
+    /// Deletes the store; the next getInstance() loads it again from disk.
+    static void destroyInstance();
+
+    /// Returns the bool stored under `key`, or `defaultValue` when none is (or another type).
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    /// Returns the int stored under `key`, or `defaultValue` when none is (or another type).
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    /// Returns the number stored under `key`, or `defaultValue` when none is (or another type).
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    /// Returns the string stored under `key`, or `defaultValue` when none is (or another type).
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+
+    /// Stores `value` under `key` and writes the store to disk before returning.
+    void setBoolForKey(const std::string& key, bool value);
+    /// Stores `value` under `key` and writes the store to disk before returning.
+    void setIntegerForKey(const std::string& key, int value);
+    /// Stores `value` under `key` and writes the store to disk before returning.
+    void setFloatForKey(const std::string& key, float value);
+    /// Stores `value` under `key` and writes the store to disk before returning.
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    /// Returns true once everything set is durable on disk. Sets already sync their write,
+    /// so this only retries a write that failed.
+    bool flush();
+    /// Removes every key and writes the empty store, as on a new installation.
+    void clear();
+    /// Returns the path of the store's file.
+    const std::string& getFilePath() const { return m_path; }
+
+private:
+    UserDefault();
+
+    Value getValue(const std::string& key) const;
+    void setValue(const std::string& key, Value value);
+    bool save();
+
+    mutable std::mutex m_mutex;
+    std::string m_path;
+    ValueMap m_values;
+    bool m_saved = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/storage/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "engine/storage/PropertyList.h"
+#include "harness/LogCapture.h"
+#include "harness/TempDataDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Puts the named environment variables back as they were when it goes.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(std::vector<std::string> names) : m_names(std::move(names)) {
+        for (const std::string& name : m_names) {
+            const char* value = std::getenv(name.c_str());
+            m_values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (size_t i = 0; i < m_names.size(); ++i) {
+            if (m_values[i]) {
+                ::setenv(m_names[i].c_str(), m_values[i]->c_str(), 1);
+            } else {
+                ::unsetenv(m_names[i].c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<std::optional<std::string>> m_values;
+};
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    FileUtils& files() { return *FileUtils::getInstance(); }
+
+    harness::TempDataDir m_dataDir;
+    harness::LogCapture m_log;
+};
+
+TEST_F(FileUtilsTest, WritablePathIsTheTestDirectory) {
+    EXPECT_EQ(files().getWritablePath(), m_dataDir.path());
+    EXPECT_EQ(FileUtils::getInstance(), &files());
+}
+
+// Each row starts from a fresh instance with only the named variables set.
+TEST_F(FileUtilsTest, WritablePathFollowsTheEnvironment) {
+    struct Case {
+        const char* name;
+        const char* dataDir;
+        const char* xdgDataHome;
+        const char* expected;  // below the test directory
+    };
+    const Case cases[] = {
+        {"override wins", "override", "xdg", "override/"},
+        {"xdg data home", nullptr, "xdg", "xdg/poprush/"},
+        {"relative xdg is ignored", nullptr, "relative", "home/.local/share/poprush/"},
+        {"home fallback", nullptr, nullptr, "home/.local/share/poprush/"},
+    };
+    ScopedEnvironment saved({"HOME", "XDG_DATA_HOME", "POPRUSH_DATA_DIR"});
+    const std::string base = m_dataDir.path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileUtils::destroyInstance();
+        ::setenv("HOME", (base + "home").c_str(), 1);
+        auto setOrClear = [&base](const char* variable, const char* value) {
+            if (!value) {
+                ::unsetenv(variable);
+            } else if (std::string(value) == "relative") {
+                ::setenv(variable, "relative/dir", 1);
+            } else {
+                ::setenv(variable, (base + value).c_str(), 1);
+            }
+        };
+        setOrClear("POPRUSH_DATA_DIR", c.dataDir);
+        setOrClear("XDG_DATA_HOME", c.xdgDataHome);
+        EXPECT_EQ(files().getWritablePath(), base + c.expected);
+        EXPECT_TRUE(fs::is_directory(base + c.expected));
+    }
+}
+
+TEST_F(FileUtilsTest, SetWritablePathEndsWithASlashAndIsCreatedOnFirstUse) {
+    const std::string dir = m_dataDir.path() + "a/b";
+    files().setWritablePath(dir);
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_EQ(files().getWritablePath(), dir + "/");
+    EXPECT_TRUE(fs::is_directory(dir));
+}
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
+    const std::string first = m_dataDir.path() + "first";
+    const std::string second = m_dataDir.path() + "second";
+    writeBytes(first + "/img/both.png", "first");
+    writeBytes(second + "/img/both.png", "second");
+    writeBytes(second + "/only.txt", "second only");
+    fs::create_directories(first + "/folder");
+
+    files().setSearchPaths({first, second});
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{first + "/", second + "/"}));
+    EXPECT_EQ(files().fullPathForFilename("img/both.png"), first + "/img/both.png");
+    EXPECT_EQ(files().fullPathForFilename("only.txt"), second + "/only.txt");
+    EXPECT_EQ(files().getStringFromFile("img/both.png"), "first");
+    const std::string data = "second only";
+    EXPECT_EQ(files().getDataFromFile("only.txt"),
+              std::vector<unsigned char>(data.begin(), data.end()));
+
+    files().addSearchPath(second, true);
+    EXPECT_EQ(files().fullPathForFilename("img/both.png"), second + "/img/both.png");
+    EXPECT_EQ(files().fullPathForFilename(second + "/only.txt"), second + "/only.txt");
+    EXPECT_TRUE(m_log.lines().empty());
+}
+
+TEST_F(FileUtilsTest, MissingFilesGiveNothingAndOneLogLine) {
+    files().setSearchPaths({m_dataDir.path()});
+    fs::create_directories(m_dataDir.path() + "folder");
+    for (const std::string name : {"missing.png", "folder", "/no/such/file"}) {
+        SCOPED_TRACE(name);
+        m_log.clear();
+        EXPECT_FALSE(files().isFileExist(name));
+        EXPECT_TRUE(m_log.lines().empty()) << "isFileExist only asks";
+        EXPECT_EQ(files().fullPathForFilename(name), "");
+        EXPECT_EQ(files().getStringFromFile(name), "");
+        EXPECT_TRUE(files().getDataFromFile(name).empty());
+        EXPECT_EQ(m_log.countContaining(name), 3);
+        EXPECT_EQ(m_log.lines().size(), 3u);
+    }
+}
+
+TEST_F(FileUtilsTest, AtomicWritesReplaceTheFileAndLeaveNothingBeside) {
+    const std::string path = m_dataDir.file("mode01.dat");
+    ASSERT_TRUE(files().writeFileAtomically(path, "old"));
+    ASSERT_TRUE(files().writeFileAtomically(path, std::string("new\0bytes", 9)));
+    EXPECT_EQ(readBytes(path), std::string("new\0bytes", 9));
+    EXPECT_EQ(filesIn(m_dataDir.path()), std::vector<std::string>{"mode01.dat"});
+}
+
+TEST_F(FileUtilsTest, FailedAtomicWritesReportFailureAndChangeNothing) {
+    const std::string inMissingDir = m_dataDir.file("no/such/dir/file.dat");
+    EXPECT_FALSE(files().writeFileAtomically(inMissingDir, "x"));
+    EXPECT_EQ(m_log.countContaining(inMissingDir), 1);
+
+    // A directory in the file's place makes the final rename fail.
+    const std::string blocked = m_dataDir.file("blocked.dat");
+    fs::create_directories(blocked);
+    EXPECT_FALSE(files().writeFileAtomically(blocked, "x"));
+    EXPECT_TRUE(fs::is_directory(blocked));
+    EXPECT_EQ(filesIn(m_dataDir.path()), std::vector<std::string>{"blocked.dat"});
+    EXPECT_EQ(m_log.countContaining(blocked), 1);
+}
+
+TEST_F(FileUtilsTest, ConcurrentWritersNeverMixTheirBytes) {
+    const std::string path = m_dataDir.file("shared.dat");
+    std::vector<std::thread> writers;
+    for (char letter : {'a', 'b', 'c', 'd'}) {
+        writers.emplace_back([this, path, letter] {
+            for (int i = 0; i < 25; ++i) {
+                EXPECT_TRUE(files().writeFileAtomically(path, std::string(20000, letter)));
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    const std::string contents = readBytes(path);
+    ASSERT_EQ(contents.size(), 20000u);
+    EXPECT_EQ(contents, std::string(20000, contents[0]));
+    EXPECT_EQ(filesIn(m_dataDir.path()), std::vector<std::string>{"shared.dat"});
+}
+
+TEST_F(FileUtilsTest, AnIntegerMapRoundTripsWithExactKeys) {
+    ValueMap records{{"1_1", Value(0)}, {"1_2", Value(7000)}, {"1_3", Value(8120)},
+                     {"1_4", Value(2)}, {"2_1", Value(0)},    {"10_4", Value(-3)}};
+    const std::string path = m_dataDir.file("mode02.dat");
+    ASSERT_TRUE(files().writeToFile(records, path));
+    ValueMap read = files().getValueMapFromFile(path);
+    EXPECT_EQ(read, records);
+    EXPECT_EQ(read.count("01_1"), 0u);
+    EXPECT_EQ(read.count("1_1 "), 0u);
+    EXPECT_EQ(read.count(" 1_1"), 0u);
+    EXPECT_TRUE(m_log.lines().empty());
+}
+
+TEST_F(FileUtilsTest, DamagedDictionaryFilesReadAsEmptyAndAreKeptAside) {
+    std::mt19937 random(7);
+    std::string randomBytes(4096, '\0');
+    std::string randomText(4096, '\0');
+    for (size_t i = 0; i < randomBytes.size(); ++i) {
+        randomBytes[i] = static_cast<char>(random());
+        randomText[i] = static_cast<char>(1 + random() % 255);
+    }
+    const std::string good = PropertyList::write(Value(ValueMap{{"1_1", Value(0)}}));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"malformed", "<plist><dict><key>1_1</key></dict></plist>"},
+        {"random bytes", randomBytes},
+        {"random text", "<?xml version=\"1.0\"?><plist>" + randomText},
+        {"array root", PropertyList::write(Value(ValueVector{Value(1)}))},
+        {"nul bytes", std::string(64, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        const std::string path = m_dataDir.file(std::string(c.name) + ".dat");
+        writeBytes(path, c.bytes);
+        EXPECT_TRUE(files().getValueMapFromFile(path).empty());
+        EXPECT_EQ(m_log.lines().size(), 1u);
+        EXPECT_EQ(m_log.countContaining(path), 1);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(readBytes(path + ".bad"), c.bytes);
+
+        ASSERT_TRUE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, path));
+        EXPECT_EQ(files().getValueMapFromFile(path).size(), 1u);
+        EXPECT_EQ(readBytes(path + ".bad"), c.bytes) << "a later write leaves it alone";
+    }
+}
+
+TEST_F(FileUtilsTest, AMissingDictionaryFileReadsAsEmptyWithOneLogLine) {
+    const std::string path = m_dataDir.file("mode03.dat");
+    EXPECT_TRUE(files().getValueMapFromFile(path).empty());
+    EXPECT_EQ(m_log.lines().size(), 1u);
+    EXPECT_EQ(m_log.countContaining(path), 1);
+    EXPECT_EQ(filesIn(m_dataDir.path()), std::vector<std::string>{});
+}
+
+TEST_F(FileUtilsTest, AnEarlierKeptAsideFileIsNotReplaced) {
+    const std::string path = m_dataDir.file("mode01.dat");
+    writeBytes(path, "first damage");
+    files().getValueMapFromFile(path);
+    writeBytes(path, "second damage");
+    files().getValueMapFromFile(path);
+    EXPECT_EQ(readBytes(path + ".bad"), "first damage");
+    EXPECT_EQ(readBytes(path + ".2.bad"), "second damage");
+}
+
+// Assets are not the player's data: a damaged one is reported but left where it is.
+TEST_F(FileUtilsTest, ADamagedAssetOutsideTheWritableDirectoryStaysInPlace) {
+    files().setWritablePath(m_dataDir.path() + "data");
+    const std::string assets = m_dataDir.path() + "assets/";
+    writeBytes(assets + "effect/stars.plist", "<plist><dict>");
+    files().setSearchPaths({assets});
+    EXPECT_TRUE(files().getValueMapFromFile("effect/stars.plist").empty());
+    EXPECT_EQ(m_log.countContaining(assets + "effect/stars.plist"), 1);
+    EXPECT_EQ(readBytes(assets + "effect/stars.plist"), "<plist><dict>");
+    EXPECT_FALSE(fs::exists(assets + "effect/stars.plist.bad"));
+}
+
+}  // namespace
+}  // namespace engine
