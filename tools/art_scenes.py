@@ -7,6 +7,7 @@ from art_kit import (
     SCALE,
     Canvas,
     gradient_text,
+    polygon_mask,
     rgba,
     star_points,
     text_layer,
@@ -72,27 +73,36 @@ def _logo():
     return img
 
 
+# (colour, x, y, scale, degrees) of the tiles flying out of the little board
+FLYING_TILES = [(4, 40, 70, 1.1, -14), (7, 360, 40, 0.9, 12), (2, 395, 330, 0.8, -8), (1, 30, 340, 0.85, 10), (5, 300, 440, 0.7, 18)]
+# the little board: rows of colours, top row first; 0 leaves a cell empty (its tile is popping)
+MINI_BOARD = [[3, 0, 6, 0, 2, 4], [6, 2, 2, 5, 7, 1], [1, 5, 3, 3, 4, 7]]
+
+
 def start_picture():
-    """The title screen: logo over a tumble of tiles; the prompt is drawn by the game."""
+    """The title screen: logo, tiles popping out of a little board; the prompt is drawn by the game."""
     img = background()
-    rnd = Lcg(11)
     tiles = art_tiles.tile_frames()
-    names = sorted(tiles)
-    for i in range(26):  # falling tiles, bigger in front
-        t = tiles[names[int(rnd.next() * len(names))]]
-        s = 0.6 + rnd.next() * 0.9
-        t = t.resize((round(64 * s), round(64 * s)), Image.LANCZOS).rotate(rnd.next() * 50 - 25, Image.BICUBIC, expand=True)
-        x = int(rnd.next() * (W - t.width))
-        y = 440 + int(rnd.next() * (250 - t.height)) if i % 3 else int(rnd.next() * 80)
-        img.alpha_composite(t, (x, y))
-    logo = _logo()
     c = Canvas(W, H)
-    c.paste_centered(logo, W / 2, 250)
-    glow = c.img.getchannel("A").filter(ImageFilter.GaussianBlur(18 * SCALE))
-    c.fill(glow, (255, 255, 255, 150))
+    for row, colours in enumerate(MINI_BOARD):
+        for col, colour in enumerate(colours):
+            if colour:
+                name = "01-2.png" if colour == 1 else f"0{colour}-1.png"
+                c.paste(tiles[name].resize((256, 256), Image.LANCZOS), 38 + col * 68, 500 + row * 68)
+    for colour, x, y, scale, degrees in FLYING_TILES:
+        name = "01-1.png" if colour == 1 else f"0{colour}-1.png"
+        size = round(64 * scale * SCALE)
+        t = tiles[name].resize((size, size), Image.LANCZOS).rotate(degrees, Image.BICUBIC, expand=True)
+        c.paste(t, x, y)
+    for x, y, r in ((125, 470, 16), (265, 470, 12), (175, 440, 9), (430, 300, 10), (95, 40, 9)):
+        c.fill(polygon_mask(c, star_points(x, y, r, r * 0.3, n=4)), "#ffffff")
+    logo = _logo()
+    glow, _ = c.mask()
+    glow.paste(logo.getchannel("A"), (round((W * SCALE - logo.width) / 2), round(250 * SCALE - logo.height / 2)))
+    c.fill(glow.filter(ImageFilter.GaussianBlur(18 * SCALE)), (255, 255, 255, 150))
     c.paste_centered(logo, W / 2, 250)
     tag = text_layer("pop the groups, beat the clock", 24, fill="#ffffff", stroke="#7a1f4a", stroke_w=3)
-    c.paste_centered(tag, W / 2, 400)
+    c.paste_centered(tag, W / 2, 410)
     img.alpha_composite(c.result())
     return img
 
