@@ -8,6 +8,7 @@ It deciphers each POSTed envelope and answers by the request path:
   /slow     like /echo after 200 ms
   /silent   reads the request and never answers
   /close    reads the request and closes the connection without a word
+  /stall    announces 9000 body bytes, sends 8100 of them and falls silent
   /long     a 200 response whose body is 9000 bytes
   /short    a 200 response whose body is 10 bytes
   /badlen   an envelope stating 100 payload bytes while carrying 8
@@ -75,6 +76,14 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/close":
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        if path == "/stall":
+            self.send_response(200)
+            self.send_header("Content-Length", "9000")
+            self.end_headers()
+            self.wfile.write(b"\0" * 8100)
+            self.wfile.flush()
+            time.sleep(3600)
             return
         if path == "/status":
             self.answer(b"no", 500)

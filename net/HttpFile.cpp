@@ -1,0 +1,215 @@
+#include "net/HttpFile.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+
+#include "net/Clock.h"
+#include "net/Log.h"
+#include "net/TickSource.h"
+#include "net/TimeUtil.h"
+
+namespace net {
+
+namespace {
+
+const float kTickInterval = 0.1f;
+
+void* intParam(int value) {
+    return reinterpret_cast<void*>(static_cast<intptr_t>(value));
+}
+
+int paramInt(void* param) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(param));
+}
+
+}  // namespace
+
+HttpFile::HttpFile(TickSource* ticks, const Clock* clock)
+    : m_ticks(ticks), m_clock(clock ? clock : Clock::system()) {
+    m_lastActivity = m_clock->now();
+    m_client.setHandler(&HttpFile::onHttpEvent, this);
+    m_client.setClock(m_clock);
+    if (m_ticks) {
+        m_ticks->start(this, kTickInterval, [this](float dt) { onTimer(dt); });
+    }
+}
+
+HttpFile::~HttpFile() {
+    if (m_ticks) {
+        m_ticks->stop(this);
+    }
+    close();
+}
+
+void HttpFile::setHandler(HttpFileCallback callback, void* userData) {
+    m_callback = callback;
+    m_userData = userData;
+}
+
+void HttpFile::download(const char* url, const char* fileName, bool resume) {
+    LOG_INFO("HttpFile::download szURL = %s, szFileName = %s", url, fileName);
+    close();
+    if (std::strlen(url) >= sizeof m_url || std::strlen(fileName) >= sizeof m_fileName) {
+        LOG_INFO("HttpFile::download URL or file name longer than %d characters", kMaxPath - 1);
+        NotifyEvent(HTTP_FILE_FAILED, nullptr);
+        return;
+    }
+    std::strcpy(m_url, url);
+    std::strcpy(m_fileName, fileName);
+    std::snprintf(m_tmpName, sizeof m_tmpName, "%s.tmp", m_fileName);
+    std::remove(m_tmpName);
+    m_file = std::fopen(m_tmpName, "wb");
+    if (!m_file) {
+        LOG_INFO("HttpFile::download cannot create %s", m_tmpName);
+        NotifyEvent(HTTP_FILE_FAILED, nullptr);
+        return;
+    }
+    m_resume = resume;
+    m_timeoutMs = kFirstPieceTimeoutMs;
+    m_lastActivity = m_clock->now();
+    requestFrom(0);
+}
+
+void HttpFile::close() {
+    m_url[0] = '\0';
+    m_fileName[0] = '\0';
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    m_total = 0;
+    m_received = 0;
+    m_client.close();
+}
+
+void HttpFile::onTimer(float) {
+    if (!m_file) {
+        return;
+    }
+    drive();
+    if (m_file && timeDiff(m_clock->now(), m_lastActivity) > m_timeoutMs) {
+        repeatRequest();
+    }
+}
+
+void HttpFile::drive() {
+    // One receive per tick would cap a download at a socket buffer per 0.1 s, so
+    // a tick reads on while there is something to read, within its budget.
+    auto start = std::chrono::steady_clock::now();
+    auto budget = std::chrono::milliseconds(kTickBudgetMs);
+    while (m_client.update(0) && m_file && std::chrono::steady_clock::now() - start < budget) {
+    }
+}
+
+void HttpFile::repeatRequest() {
+    LOG_INFO("HttpFile::onTimer no data for %d ms, asking again from byte %d", m_timeoutMs,
+             m_resume ? m_received : 0);
+    m_timeoutMs = kFirstPieceTimeoutMs;
+    m_lastActivity = m_clock->now();
+    if (!m_resume) {
+        restartFile();
+    }
+    requestFrom(m_received);
+}
+
+void HttpFile::requestFrom(int rangeStart) {
+    m_rangeStart = rangeStart;
+    m_client.get(m_url, rangeStart);
+}
+
+void HttpFile::onHttpEvent(void* self, HTTPNOTIFY event, void* param) {
+    HttpFile* file = static_cast<HttpFile*>(self);
+    switch (event) {
+        case HTTP_NOTIFY_NONE:
+            file->NotifyEvent(HTTP_FILE_NONE, nullptr);
+            break;
+        case HTTP_NOTIFY_LENGTH:
+            file->onLength(paramInt(param));
+            break;
+        case HTTP_NOTIFY_DATA:
+            file->onData(static_cast<const HTTP_PIECE*>(param));
+            break;
+        case HTTP_NOTIFY_COMPLETE:
+            file->onComplete();
+            break;
+        case HTTP_NOTIFY_ERROR:
+            file->NotifyEvent(HTTP_FILE_FAILED, nullptr);
+            break;
+        default:  // a closed connection is repeated by the watchdog
+            break;
+    }
+}
+
+void HttpFile::onLength(int contentLength) {
+    checkIgnoredRange();
+    m_total = m_received + contentLength;
+    NotifyEvent(HTTP_FILE_SIZE, intParam(m_total));
+}
+
+void HttpFile::onData(const HTTP_PIECE* piece) {
+    if (!m_file) {
+        return;
+    }
+    checkIgnoredRange();
+    if (std::fwrite(piece->data, 1, piece->len, m_file) != static_cast<size_t>(piece->len)) {
+        LOG_INFO("HttpFile: writing %s failed after %d bytes", m_tmpName, m_received);
+        fail();
+        return;
+    }
+    m_received += piece->len;
+    m_timeoutMs = kNextPieceTimeoutMs;
+    m_lastActivity = m_clock->now();
+    NotifyEvent(HTTP_FILE_PROGRESS, intParam(m_received));
+}
+
+void HttpFile::checkIgnoredRange() {
+    // A server that ignores Range answers 200 with the whole resource, which
+    // belongs at the start of the file, not after the bytes already there.
+    if (m_rangeStart > 0 && m_client.getStatusCode() == 200) {
+        LOG_INFO("HttpFile: the server sent the whole file again, starting over");
+        m_rangeStart = 0;
+        restartFile();
+    }
+}
+
+void HttpFile::restartFile() {
+    m_received = 0;
+    std::fflush(m_file);
+    if (std::fseek(m_file, 0, SEEK_SET) != 0 || ftruncate(fileno(m_file), 0) != 0) {
+        LOG_INFO("HttpFile: cannot rewind %s", m_tmpName);
+    }
+}
+
+void HttpFile::onComplete() {
+    if (!m_file) {
+        return;
+    }
+    bool written = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    // rename() replaces any file at the target name in one step.
+    if (!written || std::rename(m_tmpName, m_fileName) != 0) {
+        LOG_INFO("HttpFile: cannot finish %s", m_fileName);
+        NotifyEvent(HTTP_FILE_FAILED, nullptr);
+        return;
+    }
+    NotifyEvent(HTTP_FILE_DONE, nullptr);
+}
+
+void HttpFile::fail() {
+    // Bytes after m_received may be half written; the next request overwrites them.
+    m_client.close();
+    std::fflush(m_file);
+    std::fseek(m_file, m_received, SEEK_SET);
+    NotifyEvent(HTTP_FILE_FAILED, nullptr);
+}
+
+void HttpFile::NotifyEvent(HTTP_FILE_EVENT event, void* param) {
+    if (m_callback) {
+        m_callback(m_userData, event, param);
+    }
+}
+
+}  // namespace net

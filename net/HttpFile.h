@@ -1,0 +1,97 @@
+#pragma once
+
+#include <sys/time.h>
+
+#include <cstdio>
+
+#include "net/HttpClient.h"
+
+namespace net {
+
+class Clock;
+class TickSource;
+
+/// Events of a download, each with the parameter its callback receives.
+enum HTTP_FILE_EVENT {
+    HTTP_FILE_NONE = 0,      // never raised in practice; null
+    HTTP_FILE_SIZE = 1,      // the size of the complete file is known; int in the pointer
+    HTTP_FILE_PROGRESS = 2,  // a piece was written; bytes written so far, int in the pointer
+    HTTP_FILE_DONE = 3,      // the file is complete under its target name; null
+    HTTP_FILE_FAILED = 4,    // the current request failed (it is repeated later); null
+};
+
+/// Receives the events of a download: the user data given with it, the event, its parameter.
+typedef void (*HttpFileCallback)(void* userData, HTTP_FILE_EVENT event, void* param);
+
+/// Downloads one URL into one file. The bytes go to the target name with ".tmp"
+/// appended, renamed to the target only once complete, so a partial download
+/// never takes the target's place. A watchdog repeats the request after 60 s
+/// without a first piece or 10 s without a further one; with resume on, the
+/// repeat asks only for the missing bytes. Runs on the thread of its tick source.
+///
+///     HttpFile file(&ticks);
+///     file.setHandler(onFileEvent, this);
+///     file.download("http://host/a.zip", "/data/a.zip", true);
+class HttpFile {
+public:
+    static constexpr int kFirstPieceTimeoutMs = 60000;
+    static constexpr int kNextPieceTimeoutMs = 10000;
+    /// Longest URL and file name, terminator included.
+    static constexpr int kMaxPath = 256;
+    /// Time one tick may spend reading what has arrived.
+    static constexpr int kTickBudgetMs = 4;
+
+    /// `ticks` (not owned, outlives the downloader) calls onTimer() every 0.1 s; with null
+    /// the owner calls it. `clock` (not owned, null: the system's) times the watchdog.
+    explicit HttpFile(TickSource* ticks = nullptr, const Clock* clock = nullptr);
+    /// Stops the ticks and closes the download; a partial ".tmp" file stays on disk.
+    ~HttpFile();
+    HttpFile(const HttpFile&) = delete;
+    HttpFile& operator=(const HttpFile&) = delete;
+
+    /// Sets the receiver of the events (null: none) and its user data.
+    void setHandler(HttpFileCallback callback, void* userData);
+    /// Starts downloading `url` into `fileName` afresh, dropping any download under way;
+    /// raises HTTP_FILE_FAILED at once when either does not fit kMaxPath or the temporary
+    /// file cannot be created.
+    void download(const char* url, const char* fileName, bool resume);
+    /// Ends the download under way; its temporary file stays on disk.
+    void close();
+    /// Reads what has arrived and runs the watchdog; does nothing without a download.
+    void onTimer(float dt);
+    /// Returns true while a download is under way.
+    bool downloading() const { return m_file != nullptr; }
+
+private:
+    static void onHttpEvent(void* self, HTTPNOTIFY event, void* param);
+    void NotifyEvent(HTTP_FILE_EVENT event, void* param);
+    void drive();
+    void repeatRequest();
+    void requestFrom(int rangeStart);
+    void onLength(int contentLength);
+    void onData(const HTTP_PIECE* piece);
+    void onComplete();
+    void checkIgnoredRange();
+    void restartFile();
+    void fail();
+
+    TickSource* m_ticks;
+    const Clock* m_clock;
+    HttpClient m_client;
+    HttpFileCallback m_callback = nullptr;
+    void* m_userData = nullptr;
+
+    FILE* m_file = nullptr;
+    int m_total = 0;
+    int m_received = 0;
+    int m_rangeStart = 0;  // the first byte asked for by the request under way
+    int m_timeoutMs = kFirstPieceTimeoutMs;
+    timeval m_lastActivity{};
+    bool m_resume = false;
+    bool m_gotData = false;  // the last update of the client delivered a piece
+    char m_url[kMaxPath] = {};
+    char m_fileName[kMaxPath] = {};
+    char m_tmpName[kMaxPath + 4] = {};
+};
+
+}  // namespace net
