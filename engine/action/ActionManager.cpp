@@ -14,7 +14,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Running running;
     running.action = action;
     running.target = target;
-    running.paused = paused || isTargetPaused(target);
+    running.paused = paused;
     action->startWithTarget(target);
     m_running.push_back(std::move(running));
 }
@@ -33,15 +33,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             running.removed = true;
         }
     }
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
 }
 
 void ActionManager::removeAllActions() {
     for (Running& running : m_running) {
         running.removed = true;
     }
-    m_pausedTargets.clear();
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
@@ -50,15 +47,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     });
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
-    return std::find(m_pausedTargets.begin(), m_pausedTargets.end(), target) !=
-           m_pausedTargets.end();
-}
-
 void ActionManager::pauseTarget(Node* target) {
-    if (!isTargetPaused(target)) {
-        m_pausedTargets.push_back(target);
-    }
     for (Running& running : m_running) {
         if (running.target.get() == target) {
             running.paused = true;
@@ -67,8 +56,6 @@ void ActionManager::pauseTarget(Node* target) {
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
     for (Running& running : m_running) {
         if (running.target.get() == target) {
             running.paused = false;

@@ -36,10 +36,7 @@ private:
         bool removed = false;
     };
 
-    bool isTargetPaused(const Node* target) const;
-
     std::vector<Running> m_running;
-    std::vector<const Node*> m_pausedTargets;
 };
 
 }  // namespace engine

@@ -36,10 +36,6 @@ void Scheduler::scheduleOnce(std::function<void(float)> callback, Ref* target, f
 
 void Scheduler::add(Entry entry) {
     unschedule(entry.key, entry.target.get());
-    if (std::find(m_pausedTargets.begin(), m_pausedTargets.end(), entry.target.get()) !=
-        m_pausedTargets.end()) {
-        entry.paused = true;
-    }
     (m_updating ? m_added : m_entries).push_back(std::move(entry));
 }
 
@@ -61,8 +57,6 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
             }
         }
     }
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
 }
 
 void Scheduler::unscheduleAll() {
@@ -75,7 +69,6 @@ void Scheduler::unscheduleAll() {
         m_entries.clear();
         m_added.clear();
     }
-    m_pausedTargets.clear();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
@@ -90,9 +83,6 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (std::find(m_pausedTargets.begin(), m_pausedTargets.end(), target) == m_pausedTargets.end()) {
-        m_pausedTargets.push_back(target);
-    }
     for (auto* list : {&m_entries, &m_added}) {
         for (Entry& entry : *list) {
             if (entry.target.get() == target) {
@@ -103,8 +93,6 @@ void Scheduler::pauseTarget(Ref* target) {
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
     for (auto* list : {&m_entries, &m_added}) {
         for (Entry& entry : *list) {
             if (entry.target.get() == target) {

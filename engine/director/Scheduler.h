@@ -33,8 +33,7 @@ public:
     /// Whether `key` is scheduled for `target`.
     bool isScheduled(const std::string& key, const Ref* target) const;
 
-    /// Holds every entry of `target` (time does not pass for them) until resumed;
-    /// entries scheduled later for a paused target start paused.
+    /// Holds every entry of `target` (time does not pass for them) until resumed.
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
 
@@ -58,7 +57,6 @@ private:
 
     std::vector<Entry> m_entries;
     std::vector<Entry> m_added;  // scheduled during update(); joins after it
-    std::vector<const Ref*> m_pausedTargets;
     bool m_updating = false;
 };
 

@@ -135,7 +135,7 @@ Rect Node::getBoundingBox() const {
 }
 
 Action* Node::runAction(Action* action) {
-    Director::getInstance()->getActionManager()->addAction(action, this, !m_running);
+    Director::getInstance()->getActionManager()->addAction(action, this, isHeld());
     return action;
 }
 
@@ -149,19 +149,19 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdate() {
     Director::getInstance()->getScheduler()->schedule([this](float dt) { update(dt); }, this, 0,
-                                                      kUpdateKey, !m_running);
+                                                      kUpdateKey, isHeld());
 }
 
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     Director::getInstance()->getScheduler()->scheduleOnce(std::move(callback), this, delay, key,
-                                                          !m_running);
+                                                          isHeld());
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, key,
-                                                      !m_running);
+                                                      isHeld());
 }
 
 void Node::unschedule(const std::string& key) {
@@ -174,6 +174,7 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::onEnter() {
     m_running = true;
+    m_held = false;
     Director::getInstance()->getScheduler()->resumeTarget(this);
     Director::getInstance()->getActionManager()->resumeTarget(this);
     // A child may remove its siblings in onEnter, so walk a copy.
@@ -208,6 +209,7 @@ void Node::cleanup() {
 }
 
 void Node::pauseRecursively() {
+    m_held = true;
     Director::getInstance()->getScheduler()->pauseTarget(this);
     Director::getInstance()->getActionManager()->pauseTarget(this);
     for (Node* child : m_children) {
@@ -216,6 +218,7 @@ void Node::pauseRecursively() {
 }
 
 void Node::resumeRecursively() {
+    m_held = false;
     Director::getInstance()->getScheduler()->resumeTarget(this);
     Director::getInstance()->getActionManager()->resumeTarget(this);
     for (Node* child : m_children) {

@@ -124,6 +124,8 @@ public:
     /// Holds (or lets go) the actions and schedules of this node and its children.
     void pauseRecursively();
     void resumeRecursively();
+    /// True while time stands still for this node: outside the running scene or paused.
+    bool isHeld() const { return !m_running || m_held; }
 
     // --- drawing ---------------------------------------------------------
     /// Draws this node and its children in z-order, skipping invisible subtrees.
@@ -160,6 +162,7 @@ private:
     int m_tag = -1;
     int m_localZOrder = 0;
     bool m_running = false;
+    bool m_held = false;  // paused by pauseRecursively
 };
 
 }  // namespace engine
