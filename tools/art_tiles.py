@@ -104,15 +104,16 @@ def tile_frames():
 
 
 def lizi(colour):
-    """The 128 x 128 glow of a popped tile's burst, in the tile's colour."""
-    base, _ = TILE_COLOURS[colour]
+    """The 128 x 128 particle of a popped tile: its symbol, glowing in its colour."""
+    base, symbol = TILE_COLOURS[colour]
     c = Canvas(128, 128)
-    glow = radial_gradient(c.img.size, lighter(base, 0.3)[:3] + (230,), lighter(base, 0)[:3] + (0,), power=0.8)
-    c.fill(ellipse_mask(c, (4, 4, 124, 124)), glow)
-    ray = polygon_mask(c, star_points(64, 64, 62, 12, n=4))
-    c.fill(ray.filter(ImageFilter.GaussianBlur(6 * 4)), lighter(base, 0.55)[:3] + (220,))
-    core = ellipse_mask(c, (44, 44, 84, 84))
-    c.fill(core.filter(ImageFilter.GaussianBlur(14 * 4)), "#ffffff")
+    glow = radial_gradient(c.img.size, lighter(base, 0.2)[:3] + (150,), lighter(base, 0.2)[:3] + (0,), power=0.9)
+    c.fill(ellipse_mask(c, (0, 0, 128, 128)), glow)
+    sym = symbol_mask(c, symbol, 64, 64, 36)
+    c.fill(sym, darker(base, 0.15))
+    inner = shrink_mask(sym, 5)
+    c.fill(inner, lighter(base, 0.35))
+    c.fill(inner.filter(ImageFilter.GaussianBlur(10 * 4)), (255, 255, 255, 230))
     return c.result()
 
 

@@ -9,8 +9,9 @@ only fade out.
 
 import plistlib
 
-# GL_SRC_ALPHA, GL_ONE: additive glow
-BLEND_SRC, BLEND_ADD = 770, 1
+# GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA: plain alpha blending, so the colour of
+# each symbol stays visible over the bright tiles (an additive glow turns white)
+BLEND_SRC, BLEND_DST = 770, 771
 
 
 def _burst(max_particles, duration, life, life_var, speed, speed_var, size, size_var, end_size, gravity_y, spread):
@@ -42,7 +43,7 @@ def _burst(max_particles, duration, life, life_var, speed, speed_var, size, size
         "tangentialAcceleration": 0.0,
         "tangentialAccelVariance": 40.0,
         "blendFuncSource": BLEND_SRC,
-        "blendFuncDestination": BLEND_ADD,
+        "blendFuncDestination": BLEND_DST,
         "textureFileName": "spark.png",
     }
     for part, start, finish in (("Red", 1.0, 1.0), ("Green", 1.0, 1.0), ("Blue", 1.0, 1.0), ("Alpha", 1.0, 0.0)):
