@@ -1,0 +1,314 @@
+#include "net/HttpFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/ManualTickSource.h"
+#include "tests/net/peers/ManualClock.h"
+#include "tests/net/support/NginxServer.h"
+#include "tests/net/support/ScriptedHttpServer.h"
+#include "tests/net/support/Sha256.h"
+
+using namespace net;
+using nettest::NginxServer;
+using nettest::ScriptedHttpServer;
+using nettest::ScriptStep;
+using nettest::ServerScript;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string randomBytes(size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string sha(const std::string& bytes) {
+    return nettest::Sha256::of(bytes.data(), bytes.size());
+}
+
+ScriptStep send(const std::string& bytes) {
+    ScriptStep step;
+    step.bytes = bytes;
+    return step;
+}
+
+ScriptStep pause(int ms) {
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Pause;
+    step.pauseMs = ms;
+    return step;
+}
+
+// A first answer that delivers exactly `bytes` as one chunk and then falls silent.
+ServerScript chunkThenSilence(const std::string& bytes) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+    return {"",
+            {send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(size) +
+                  bytes + "\r\n")}};
+}
+
+ServerScript answer(const std::string& status, const std::string& fields, const std::string& body) {
+    return {"",
+            {send("HTTP/1.1 " + status + "\r\n" + fields +
+                  "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)}};
+}
+
+struct Event {
+    HTTP_FILE_EVENT event;
+    int param;
+};
+
+class HttpFileTest : public ::testing::Test {
+protected:
+    HttpFileTest() : file(&ticks, &clock) {
+        dir = fs::temp_directory_path() /
+              ("httpfile-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir);
+        target = (dir / "got.bin").string();
+        file.setHandler(&HttpFileTest::onEvent, this);
+    }
+    ~HttpFileTest() override { fs::remove_all(dir); }
+
+    static void onEvent(void* self, HTTP_FILE_EVENT event, void* param) {
+        static_cast<HttpFileTest*>(self)->events.push_back(
+            {event, static_cast<int>(reinterpret_cast<intptr_t>(param))});
+    }
+
+    bool has(HTTP_FILE_EVENT event, int param = -1) const {
+        for (const Event& e : events) {
+            if (e.event == event && (param < 0 || e.param == param)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int lastParam(HTTP_FILE_EVENT event) const {
+        int value = -1;
+        for (const Event& e : events) {
+            if (e.event == event) {
+                value = e.param;
+            }
+        }
+        return value;
+    }
+
+    // Ticks (real time passing too, for the servers) until `done` holds or 20 s have passed.
+    bool tickUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ticks.advance(0.1f);
+        }
+        return done();
+    }
+
+    // Lets `ms` of watchdog time pass in one step and ticks once.
+    void silence(int ms) {
+        clock.advanceMs(ms);
+        ticks.advance(0.1f);
+    }
+
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    static inline int counter = 0;
+    fs::path dir;
+    std::string target;
+    ManualTickSource ticks;
+    ManualClock clock;
+    HttpFile file;
+    std::vector<Event> events;
+};
+
+}  // namespace
+
+TEST_F(HttpFileTest, FinishedDownloadFromNginxIsOneIdenticalFile) {
+    NginxServer nginx;
+    std::string content = randomBytes(3 * 1024 * 1024 + 17, 1);
+    std::ofstream(nginx.docRoot() + "/big.bin", std::ios::binary) << content;
+    ASSERT_TRUE(nginx.start()) << nginx.lastError();
+
+    file.download(nginx.url("/big.bin").c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"got.bin"});
+    EXPECT_EQ(sha(readFile(target)), sha(content));
+    EXPECT_EQ(lastParam(HTTP_FILE_SIZE), static_cast<int>(content.size()));
+    EXPECT_EQ(lastParam(HTTP_FILE_PROGRESS), static_cast<int>(content.size()));
+    EXPECT_FALSE(file.downloading());
+    EXPECT_FALSE(has(HTTP_FILE_FAILED));
+}
+
+TEST_F(HttpFileTest, StallWithResumeAsksForTheMissingBytesAfterTenSeconds) {
+    std::string content = randomBytes(6000, 2);
+    ScriptedHttpServer server;
+    server.play({chunkThenSilence(content.substr(0, 5000)),
+                 answer("206 Partial Content", "Content-Range: bytes 5000-5999/6000\r\n",
+                        content.substr(5000))});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.download(url.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_PROGRESS, 5000); }));
+
+    silence(HttpFile::kNextPieceTimeoutMs);  // not yet more than 10 s
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(server.connections(), 1u);
+    silence(1);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+
+    EXPECT_NE(server.request(1).find("\r\nRange: bytes=5000-\r\n"), std::string::npos)
+        << server.request(1);
+    EXPECT_EQ(lastParam(HTTP_FILE_SIZE), 6000);
+    EXPECT_EQ(sha(readFile(target)), sha(content));
+}
+
+TEST_F(HttpFileTest, StallWithoutResumeStartsAgainFromByteZero) {
+    std::string content = randomBytes(6000, 3);
+    ScriptedHttpServer server;
+    server.play({chunkThenSilence(content.substr(0, 5000)), answer("200 OK", "", content)});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.download(url.c_str(), target.c_str(), false);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_PROGRESS, 5000); }));
+    silence(HttpFile::kNextPieceTimeoutMs + 1);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+
+    EXPECT_EQ(server.request(1).find("Range:"), std::string::npos) << server.request(1);
+    EXPECT_EQ(lastParam(HTTP_FILE_SIZE), 6000);
+    EXPECT_EQ(sha(readFile(target)), sha(content));
+}
+
+TEST_F(HttpFileTest, ServerIgnoringTheRangeRestartsTheFile) {
+    std::string content = randomBytes(6000, 4);
+    ScriptedHttpServer server;
+    server.play({chunkThenSilence(content.substr(0, 5000)), answer("200 OK", "", content)});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.download(url.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_PROGRESS, 5000); }));
+    silence(HttpFile::kNextPieceTimeoutMs + 1);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+
+    EXPECT_NE(server.request(1).find("Range: bytes=5000-"), std::string::npos);
+    EXPECT_EQ(lastParam(HTTP_FILE_SIZE), 6000);
+    EXPECT_EQ(lastParam(HTTP_FILE_PROGRESS), 6000);
+    EXPECT_EQ(sha(readFile(target)), sha(content));
+}
+
+TEST_F(HttpFileTest, FirstPieceMayTakeSixtySeconds) {
+    ScriptedHttpServer server;
+    server.play({{"", {}}, answer("200 OK", "", "late but whole")});  // first: no word
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.download(url.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return server.connections() == 1; }));
+    silence(HttpFile::kFirstPieceTimeoutMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(server.connections(), 1u);
+    silence(1);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_EQ(readFile(target), "late but whole");
+}
+
+TEST_F(HttpFileTest, DownloadDuringADownloadStartsAfresh) {
+    ScriptedHttpServer stalled;
+    stalled.play({chunkThenSilence(std::string(5000, 'x'))});
+    std::string first = "http://127.0.0.1:" + std::to_string(stalled.port()) + "/old";
+    ScriptedHttpServer fresh;
+    fresh.play({answer("200 OK", "", "the new file")});
+    std::string second = "http://127.0.0.1:" + std::to_string(fresh.port()) + "/new";
+
+    file.download(first.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_PROGRESS, 5000); }));
+    file.download(second.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_EQ(readFile(target), "the new file");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"got.bin"});
+}
+
+TEST_F(HttpFileTest, ServerKilledMidTransferAndStartedAgain) {
+    std::string content = randomBytes(30000, 5);
+    const int sent = 2 * 8024;  // two whole pieces reach the file before the kill
+    unsigned short port = 0;
+    {
+        ScriptedHttpServer first;
+        port = first.port();
+        first.play(
+            {{"",
+              {send("HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n" + content.substr(0, sent)),
+               pause(60000)}}});
+        std::string url = "http://127.0.0.1:" + std::to_string(port) + "/f";
+        file.download(url.c_str(), target.c_str(), true);
+        ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_PROGRESS, sent); }));
+    }
+    ScriptedHttpServer again(port);
+    ASSERT_TRUE(again.listening());
+    again.play({answer("206 Partial Content",
+                       "Content-Range: bytes " + std::to_string(sent) + "-29999/30000\r\n",
+                       content.substr(sent))});
+    silence(HttpFile::kNextPieceTimeoutMs + 1);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_NE(again.request(0).find("Range: bytes=" + std::to_string(sent) + "-"),
+              std::string::npos);
+    EXPECT_EQ(sha(readFile(target)), sha(content));
+}
+
+TEST_F(HttpFileTest, RefusedAnswerFailsAndIsRepeated) {
+    ScriptedHttpServer server;
+    server.play({answer("404 Not Found", "", "gone"), answer("200 OK", "", "back")});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.download(url.c_str(), target.c_str(), false);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_FAILED); }));
+    EXPECT_TRUE(file.downloading());
+    silence(HttpFile::kFirstPieceTimeoutMs + 1);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_EQ(readFile(target), "back");
+}
+
+TEST_F(HttpFileTest, BadTargetsFailOnceAndLeaveNothingRunning) {
+    struct Row {
+        const char* name;
+        std::string url;
+        std::string fileName;
+    } rows[] = {
+        {"no such directory", "http://127.0.0.1:1/f", (dir / "missing" / "f.bin").string()},
+        {"file name too long", "http://127.0.0.1:1/f", std::string(HttpFile::kMaxPath, 'n')},
+        {"URL too long", "http://127.0.0.1:1/" + std::string(HttpFile::kMaxPath, 'u'), target},
+    };
+    for (const Row& row : rows) {
+        events.clear();
+        file.download(row.url.c_str(), row.fileName.c_str(), true);
+        silence(HttpFile::kFirstPieceTimeoutMs + 1);
+        ticks.advance(0.5f);
+        ASSERT_EQ(events.size(), 1u) << row.name;
+        EXPECT_EQ(events[0].event, HTTP_FILE_FAILED) << row.name;
+        EXPECT_FALSE(file.downloading()) << row.name;
+    }
+    EXPECT_TRUE(filesInDir().empty());
+}
