@@ -30,7 +30,17 @@ def replay(c, cx, cy, r, ink):
     d.arc(c.box(cx - r * 0.8, cy - r * 0.8, cx + r * 0.8, cy + r * 0.8), 300, 210 + 360, fill=rgba(ink), width=w)
     a = math.radians(300)
     tip = (cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a))
-    c.fill(polygon_mask(c, [(tip[0] - r * 0.55, tip[1] - r * 0.2), (tip[0] + r * 0.45, tip[1] - r * 0.45), (tip[0] + r * 0.15, tip[1] + r * 0.55)]), ink)
+    c.fill(
+        polygon_mask(
+            c,
+            [
+                (tip[0] - r * 0.55, tip[1] - r * 0.2),
+                (tip[0] + r * 0.45, tip[1] - r * 0.45),
+                (tip[0] + r * 0.15, tip[1] + r * 0.55),
+            ],
+        ),
+        ink,
+    )
 
 
 def grid(c, cx, cy, r, ink):
@@ -88,9 +98,15 @@ def clock(c, cx, cy, r, ink, face="#ffffff"):
 
 def bomb(c, cx, cy, r, ink, body="#3a3550"):
     d = _draw(c)
-    d.line(c.points([(cx + r * 0.35, cy - r * 0.55), (cx + r * 0.65, cy - r * 0.9)]), fill=rgba("#8a6a3a"), width=round(c.s(r * 0.14)))
+    d.line(
+        c.points([(cx + r * 0.35, cy - r * 0.55), (cx + r * 0.65, cy - r * 0.9)]),
+        fill=rgba("#8a6a3a"),
+        width=round(c.s(r * 0.14)),
+    )
     c.fill(polygon_mask(c, star_points(cx + r * 0.72, cy - r * 0.98, r * 0.38, r * 0.15, n=6)), "#ffcf3a")
-    c.fill(rounded_rect_mask(c, (cx + r * 0.12, cy - r * 0.72, cx + r * 0.58, cy - r * 0.38), r * 0.06), darker(body, 0.2))
+    c.fill(
+        rounded_rect_mask(c, (cx + r * 0.12, cy - r * 0.72, cx + r * 0.58, cy - r * 0.38), r * 0.06), darker(body, 0.2)
+    )
     c.fill(ellipse_mask(c, (cx - r * 0.78, cy - r * 0.55, cx + r * 0.7, cy + r * 0.93)), body)
     c.fill(ellipse_mask(c, (cx - r * 0.5, cy - r * 0.3, cx - r * 0.15, cy + r * 0.05)), lighter(body, 0.5))
 
@@ -99,14 +115,30 @@ def lock(c, cx, cy, r, ink, opened=False):
     d = _draw(c)
     w = round(c.s(r * 0.26))
     shift = r * 0.55 if opened else 0
-    d.arc(c.box(cx - r * 0.5 + shift, cy - r * 1.0, cx + r * 0.5 + shift, cy + r * 0.05), 180, 360, fill=rgba(darker(ink, 0.25)), width=w)
-    d.line(c.points([(cx - r * 0.5 + shift + r * 0.13, cy - r * 0.48), (cx - r * 0.5 + shift + r * 0.13, cy - r * 0.1)]), fill=rgba(darker(ink, 0.25)), width=w)
+    d.arc(
+        c.box(cx - r * 0.5 + shift, cy - r * 1.0, cx + r * 0.5 + shift, cy + r * 0.05),
+        180,
+        360,
+        fill=rgba(darker(ink, 0.25)),
+        width=w,
+    )
+    d.line(
+        c.points([(cx - r * 0.5 + shift + r * 0.13, cy - r * 0.48), (cx - r * 0.5 + shift + r * 0.13, cy - r * 0.1)]),
+        fill=rgba(darker(ink, 0.25)),
+        width=w,
+    )
     if not opened:
-        d.line(c.points([(cx + r * 0.5 - r * 0.13, cy - r * 0.48), (cx + r * 0.5 - r * 0.13, cy - r * 0.1)]), fill=rgba(darker(ink, 0.25)), width=w)
+        d.line(
+            c.points([(cx + r * 0.5 - r * 0.13, cy - r * 0.48), (cx + r * 0.5 - r * 0.13, cy - r * 0.1)]),
+            fill=rgba(darker(ink, 0.25)),
+            width=w,
+        )
     body = rounded_rect_mask(c, (cx - r * 0.72, cy - r * 0.2, cx + r * 0.72, cy + r * 0.9), r * 0.2)
     glossy(c, body, ink, border=1.2)
     c.fill(ellipse_mask(c, (cx - r * 0.14, cy + r * 0.16, cx + r * 0.14, cy + r * 0.44)), darker(ink, 0.55))
-    c.fill(rounded_rect_mask(c, (cx - r * 0.06, cy + r * 0.3, cx + r * 0.06, cy + r * 0.66), r * 0.04), darker(ink, 0.55))
+    c.fill(
+        rounded_rect_mask(c, (cx - r * 0.06, cy + r * 0.3, cx + r * 0.06, cy + r * 0.66), r * 0.04), darker(ink, 0.55)
+    )
 
 
 def star(c, cx, cy, r, base, lit=True):

@@ -154,7 +154,9 @@ def glossy(c, mask, base, top_light=0.45, bottom_dark=0.25, border=2.0):
         return
     # gradient spans the shape, not the whole canvas
     x0, y0, x1, y1 = bbox
-    body = vertical_gradient((x1 - x0, y1 - y0), [(0, lighter(base, top_light)), (0.55, base), (1, darker(base, bottom_dark))])
+    body = vertical_gradient(
+        (x1 - x0, y1 - y0), [(0, lighter(base, top_light)), (0.55, base), (1, darker(base, bottom_dark))]
+    )
     full = Image.new("RGBA", c.img.size, (0, 0, 0, 0))
     full.paste(body, (x0, y0))
     c.fill(inner, full)
@@ -170,7 +172,10 @@ def text_layer(text, size, fill="#ffffff", stroke=None, stroke_w=0, spacing=0, a
     stroke_w = round(stroke_w * SCALE)
     spacing = round(spacing * SCALE)
     probe = ImageDraw.Draw(Image.new("L", (1, 1)))
-    bbox = [round(v) for v in probe.multiline_textbbox((0, 0), text, font=f, stroke_width=stroke_w, spacing=spacing, align=align)]
+    bbox = [
+        round(v)
+        for v in probe.multiline_textbbox((0, 0), text, font=f, stroke_width=stroke_w, spacing=spacing, align=align)
+    ]
     pad = 2 * SCALE
     w, h = bbox[2] - bbox[0] + 2 * pad, bbox[3] - bbox[1] + 2 * pad
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
@@ -235,7 +240,10 @@ def heart_points(cx, cy, size, steps=80):
 
 
 def regular_polygon(cx, cy, r, n, rot=-90):
-    return [(cx + r * math.cos(math.radians(rot + 360 * i / n)), cy + r * math.sin(math.radians(rot + 360 * i / n))) for i in range(n)]
+    return [
+        (cx + r * math.cos(math.radians(rot + 360 * i / n)), cy + r * math.sin(math.radians(rot + 360 * i / n)))
+        for i in range(n)
+    ]
 
 
 def save_png(img, path):

@@ -19,11 +19,27 @@ SKIN = "#ffe1cc"
 def _hair_back(c, cx, cy, r, hair, style, h):
     if style == 1:  # two bunches
         for sx in (-1, 1):
-            c.fill(ellipse_mask(c, (cx + sx * r * 1.05 - r * 0.42, cy - r * 0.1, cx + sx * r * 1.05 + r * 0.42, cy + r * 0.95)), hair)
+            c.fill(
+                ellipse_mask(
+                    c, (cx + sx * r * 1.05 - r * 0.42, cy - r * 0.1, cx + sx * r * 1.05 + r * 0.42, cy + r * 0.95)
+                ),
+                hair,
+            )
     elif style == 2:  # high ponytail
         c.fill(ellipse_mask(c, (cx + r * 0.55, cy - r * 1.15, cx + r * 1.35, cy + r * 0.35)), hair)
     else:  # long straight hair
-        c.fill(polygon_mask(c, [(cx - r * 1.05, cy), (cx + r * 1.05, cy), (cx + r * 1.12, min(h - 2, cy + r * 1.8)), (cx - r * 1.12, min(h - 2, cy + r * 1.8))]), hair)
+        c.fill(
+            polygon_mask(
+                c,
+                [
+                    (cx - r * 1.05, cy),
+                    (cx + r * 1.05, cy),
+                    (cx + r * 1.12, min(h - 2, cy + r * 1.8)),
+                    (cx - r * 1.12, min(h - 2, cy + r * 1.8)),
+                ],
+            ),
+            hair,
+        )
     c.fill(ellipse_mask(c, (cx - r * 1.08, cy - r * 1.1, cx + r * 1.08, cy + r * 0.95)), hair)
 
 
@@ -32,7 +48,12 @@ def _fringe(c, cx, cy, r, hair):
     for i in range(7):
         x = cx - r * 0.9 + i * r * 0.3
         pts.append((x, cy - r * (0.38 if i % 2 == 0 else 0.22)))
-    pts += [(cx + r * 1.02, cy - r * 0.05), (cx + r * 0.8, cy - r * 0.85), (cx, cy - r * 1.08), (cx - r * 0.8, cy - r * 0.85)]
+    pts += [
+        (cx + r * 1.02, cy - r * 0.05),
+        (cx + r * 0.8, cy - r * 0.85),
+        (cx, cy - r * 1.08),
+        (cx - r * 0.8, cy - r * 0.85),
+    ]
     c.fill(polygon_mask(c, pts), hair)
     shine = ellipse_mask(c, (cx - r * 0.55, cy - r * 0.92, cx - r * 0.05, cy - r * 0.72))
     c.fill(shine, (255, 255, 255, 70))
@@ -44,17 +65,33 @@ def _face(c, cx, cy, r, cheer, fierce):
     for sx in (-1, 1):
         ex, ey = cx + sx * r * 0.38, cy + r * 0.14
         if cheer:
-            d.arc(c.box(ex - r * 0.18, ey - r * 0.2, ex + r * 0.18, ey + r * 0.16), 200, 340, fill=ink, width=c.s(r * 0.07))
+            d.arc(
+                c.box(ex - r * 0.18, ey - r * 0.2, ex + r * 0.18, ey + r * 0.16),
+                200,
+                340,
+                fill=ink,
+                width=c.s(r * 0.07),
+            )
         else:
             d.ellipse(c.box(ex - r * 0.15, ey - r * 0.22, ex + r * 0.15, ey + r * 0.2), fill=ink)
             d.ellipse(c.box(ex - r * 0.09, ey - r * 0.16, ex + r * 0.01, ey - r * 0.04), fill=rgba("#ffffff"))
             d.ellipse(c.box(ex + r * 0.03, ey + r * 0.04, ex + r * 0.08, ey + r * 0.09), fill=rgba("#ffffff"))
         if fierce:
-            d.line(c.points([(ex - sx * r * 0.18, ey - r * 0.38), (ex + sx * r * 0.16, ey - r * 0.28)]), fill=ink, width=c.s(r * 0.06))
-        d.ellipse(c.box(ex + sx * r * 0.1 - r * 0.14, ey + r * 0.22, ex + sx * r * 0.1 + r * 0.14, ey + r * 0.34), fill=(255, 120, 140, 120))
+            d.line(
+                c.points([(ex - sx * r * 0.18, ey - r * 0.38), (ex + sx * r * 0.16, ey - r * 0.28)]),
+                fill=ink,
+                width=c.s(r * 0.06),
+            )
+        d.ellipse(
+            c.box(ex + sx * r * 0.1 - r * 0.14, ey + r * 0.22, ex + sx * r * 0.1 + r * 0.14, ey + r * 0.34),
+            fill=(255, 120, 140, 120),
+        )
     my = cy + r * 0.5
     if cheer:
-        c.fill(polygon_mask(c, [(cx - r * 0.2, my - r * 0.06), (cx + r * 0.2, my - r * 0.06), (cx, my + r * 0.22)]), "#c2404f")
+        c.fill(
+            polygon_mask(c, [(cx - r * 0.2, my - r * 0.06), (cx + r * 0.2, my - r * 0.06), (cx, my + r * 0.22)]),
+            "#c2404f",
+        )
     else:
         d.arc(c.box(cx - r * 0.16, my - r * 0.14, cx + r * 0.16, my + r * 0.1), 20, 160, fill=ink, width=c.s(r * 0.06))
 
@@ -73,7 +110,9 @@ def girl(w, h, hair, outfit, cheer=False, style=1):
     cy = h * (0.42 if cheer else 0.33)
     # body first so the head overlaps the neck
     top, bottom = cy + r * 0.85, h - 2
-    dress = polygon_mask(c, [(cx - r * 0.45, top), (cx + r * 0.45, top), (cx + r * 1.0, bottom), (cx - r * 1.0, bottom)])
+    dress = polygon_mask(
+        c, [(cx - r * 0.45, top), (cx + r * 0.45, top), (cx + r * 1.0, bottom), (cx - r * 1.0, bottom)]
+    )
     d = ImageDraw.Draw(c.img)
     arm = c.s(r * 0.2)
     for sx in (-1, 1):

@@ -74,7 +74,13 @@ def _logo():
 
 
 # (colour, x, y, scale, degrees) of the tiles flying out of the little board
-FLYING_TILES = [(4, 40, 70, 1.1, -14), (7, 360, 40, 0.9, 12), (2, 395, 330, 0.8, -8), (1, 30, 340, 0.85, 10), (5, 300, 440, 0.7, 18)]
+FLYING_TILES = [
+    (4, 40, 70, 1.1, -14),
+    (7, 360, 40, 0.9, 12),
+    (2, 395, 330, 0.8, -8),
+    (1, 30, 340, 0.85, 10),
+    (5, 300, 440, 0.7, 18),
+]
 # the little board: rows of colours, top row first; 0 leaves a cell empty (its tile is popping)
 MINI_BOARD = [[3, 0, 6, 0, 2, 4], [6, 2, 2, 5, 7, 1], [1, 5, 3, 3, 4, 7]]
 

@@ -61,11 +61,23 @@ def face(c, cx, cy, r, variant, ink):
     ex, ey, er = r * 0.36, cy - r * 0.12, r * 0.13
     if variant == 4:  # closed happy eyes
         for sx in (-1, 1):
-            d.arc(c.box(cx + sx * ex - er * 1.4, ey - er, cx + sx * ex + er * 1.4, ey + er * 1.8), 200, 340, fill=ink, width=round(w))
+            d.arc(
+                c.box(cx + sx * ex - er * 1.4, ey - er, cx + sx * ex + er * 1.4, ey + er * 1.8),
+                200,
+                340,
+                fill=ink,
+                width=round(w),
+            )
     else:
         d.ellipse(c.box(cx - ex - er, ey - er * 1.3, cx - ex + er, ey + er * 1.3), fill=ink)
         if variant == 2:  # wink
-            d.arc(c.box(cx + ex - er * 1.4, ey - er * 1.6, cx + ex + er * 1.4, ey + er * 0.6), 20, 160, fill=ink, width=round(w))
+            d.arc(
+                c.box(cx + ex - er * 1.4, ey - er * 1.6, cx + ex + er * 1.4, ey + er * 0.6),
+                20,
+                160,
+                fill=ink,
+                width=round(w),
+            )
         else:
             d.ellipse(c.box(cx + ex - er, ey - er * 1.3, cx + ex + er, ey + er * 1.3), fill=ink)
     my = cy + r * 0.28
@@ -75,7 +87,10 @@ def face(c, cx, cy, r, variant, ink):
         d.arc(c.box(cx - r * 0.3, my - r * 0.28, cx + r * 0.3, my + r * 0.16), 20, 160, fill=ink, width=round(w))
     if variant == 4:
         for sx in (-1, 1):
-            d.ellipse(c.box(cx + sx * r * 0.6 - r * 0.12, my - r * 0.2, cx + sx * r * 0.6 + r * 0.12, my - r * 0.04), fill=(255, 120, 140, 200))
+            d.ellipse(
+                c.box(cx + sx * r * 0.6 - r * 0.12, my - r * 0.2, cx + sx * r * 0.6 + r * 0.12, my - r * 0.04),
+                fill=(255, 120, 140, 200),
+            )
 
 
 def tile(colour, variant=1):

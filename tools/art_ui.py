@@ -35,7 +35,9 @@ GOLD = "#ffc928"
 def caption(w, h, text, top="#ffffff", bottom="#ffe27a", stroke="#8a2d5c", start=None):
     """A word in the display font with a coloured face and outline, centred in w x h."""
     c = Canvas(w, h)
-    img = fit_text(lambda s: gradient_text(text, s, top, bottom, stroke, max(2, s // 9), spacing=-2), w - 2, h - 2, start or h)
+    img = fit_text(
+        lambda s: gradient_text(text, s, top, bottom, stroke, max(2, s // 9), spacing=-2), w - 2, h - 2, start or h
+    )
     c.paste_centered(img, w / 2, h / 2)
     return c.result()
 
@@ -64,7 +66,12 @@ def button(w, h, base, icon, label):
     r = h * 0.21
     icon(c, 9 + r, mid, r, "#ffffff")
     left = 2 * r + 13
-    text = fit_text(lambda s: text_layer(label, s, fill="#ffffff", stroke=darker(base, 0.45), stroke_w=2), w - left - 9, h - 16, h * 0.5)
+    text = fit_text(
+        lambda s: text_layer(label, s, fill="#ffffff", stroke=darker(base, 0.45), stroke_w=2),
+        w - left - 9,
+        h - 16,
+        h * 0.5,
+    )
     c.paste_centered(text, (left + w - 7) / 2, mid)
     return c.result()
 
@@ -250,7 +257,9 @@ def ribbon_title(w, h, text, base):
     rib = polygon_mask(c, pts)
     c.fill(rib, darker(base, 0.25))
     c.fill(rounded_rect_mask(c, (32, h * 0.22, w - 32, h * 0.86), 10), base)
-    img = fit_text(lambda s: gradient_text(text, s, "#ffffff", "#fff0b0", darker(base, 0.5), max(2, s // 9)), w - 70, h - 2, h)
+    img = fit_text(
+        lambda s: gradient_text(text, s, "#ffffff", "#fff0b0", darker(base, 0.5), max(2, s // 9)), w - 70, h - 2, h
+    )
     c.paste_centered(img, w / 2, h * 0.52)
     return c.result()
 
@@ -266,7 +275,14 @@ def ui_frames(girl):
     f["progress_bar.png"] = progress(400, 20, True)
     f["combo.png"] = caption(124, 50, "Combo", top="#fff5a0", bottom="#ff9a2e", stroke="#8a2d10")
     for i, word in enumerate(["Good!", "Great!", "Super!", "Awesome!", "Amazing!"]):
-        f[f"pop_word_{i}.png"] = caption(330, 84, word, top="#ffffff", bottom=["#9ef07a", "#7ad8ff", "#ffd36a", "#ff9ad0", "#c9a0ff"][i], stroke="#5a1e6e")
+        f[f"pop_word_{i}.png"] = caption(
+            330,
+            84,
+            word,
+            top="#ffffff",
+            bottom=["#9ef07a", "#7ad8ff", "#ffd36a", "#ff9ad0", "#c9a0ff"][i],
+            stroke="#5a1e6e",
+        )
     f["error.png"] = error_mark(100)
     f["game_btn_bang.png"] = prop_icon(72, "bang")
     f["game_btn_time.png"] = prop_icon(72, "time")
@@ -300,7 +316,9 @@ def ui_frames(girl):
     for i, (hair, outfit, _) in enumerate(moods, start=1):
         f[f"choice_item_girl{i}.png"] = girl(170, 214, hair, outfit, cheer=False, style=i)
     f["choice_item_bg.png"] = card(460, 240, "#ffb3d0")
-    for i, (word, sub, colour) in enumerate([("Easy", "20 levels", "#53c26b"), ("Normal", "30 levels", ORANGE), ("Hard", "40 levels", "#e8504a")], start=1):
+    for i, (word, sub, colour) in enumerate(
+        [("Easy", "20 levels", "#53c26b"), ("Normal", "30 levels", ORANGE), ("Hard", "40 levels", "#e8504a")], start=1
+    ):
         f[f"choice_item_txt{i}.png"] = mode_title(236, 80, word, sub, colour)
     f["choice_item_num_txt.png"] = plate(140, 44)
     f["choice_item_unlock.png"] = badge_play(64)
@@ -320,7 +338,12 @@ def ui_frames(girl):
 
 def mode_title(w, h, word, sub, colour):
     c = Canvas(w, h)
-    big = fit_text(lambda s: gradient_text(word, s, "#ffffff", lighter(colour, 0.6), darker(colour, 0.45), max(2, s // 8)), w, h * 0.72, 56)
+    big = fit_text(
+        lambda s: gradient_text(word, s, "#ffffff", lighter(colour, 0.6), darker(colour, 0.45), max(2, s // 8)),
+        w,
+        h * 0.72,
+        56,
+    )
     c.paste_centered(big, w / 2, h * 0.38)
     small = text_layer(sub, 18, fill="#ffffff", stroke=darker(colour, 0.45), stroke_w=2)
     c.paste_centered(small, w / 2, h * 0.84)

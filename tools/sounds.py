@@ -116,6 +116,22 @@ def encode(samples, out_path):
         wav = os.path.join(tmp, "in.wav")
         _write_wav(samples, wav)
         subprocess.run(
-            ["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", wav, "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact", *codec, out_path],
+            [
+                "ffmpeg",
+                "-nostdin",
+                "-loglevel",
+                "error",
+                "-y",
+                "-i",
+                wav,
+                "-map_metadata",
+                "-1",
+                "-fflags",
+                "+bitexact",
+                "-flags:a",
+                "+bitexact",
+                *codec,
+                out_path,
+            ],
             check=True,
         )
