@@ -91,23 +91,6 @@ bool writeFailed(const std::string& path, const char* step, int error) {
     return false;
 }
 
-// Makes the rename itself durable. File systems that cannot sync a directory say EINVAL;
-// the rename has happened there all the same.
-bool syncDirectoryOf(const std::string& path) {
-    const std::string dir = fs::path(path).parent_path().string();
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
-    int error = errno;
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (!synced) {
-        log("FileUtils: wrote \"%s\" but cannot sync its directory (%s)", path.c_str(),
-            std::strerror(error));
-    }
-    return synced;
-}
-
 // The first of "name.bad", "name.2.bad", "name.3.bad" ... that is free, so an older
 // kept-aside file is not lost either; "" when the file cannot be moved.
 std::string keepAside(const std::string& path) {
@@ -225,7 +208,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
     m_writablePathCreated = false;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) {
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
+                                    DirectorySync sync) {
     std::string tempPath = path + ".tmp-XXXXXX";
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -242,7 +226,24 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         ::unlink(tempPath.c_str());
         return writeFailed(path, synced ? "renaming" : "writing", error);
     }
-    return syncDirectoryOf(path);
+    return sync == DirectorySync::Later || syncDirectoryOf(path);
+}
+
+// File systems that cannot sync a directory say EINVAL; renames there are as durable as
+// they get.
+bool FileUtils::syncDirectoryOf(const std::string& path) {
+    const std::string dir = fs::path(path).parent_path().string();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
+    int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!synced) {
+        log("FileUtils: cannot sync the directory of \"%s\" (%s)", path.c_str(),
+            std::strerror(error));
+    }
+    return synced;
 }
 
 bool FileUtils::isInWritableDirectory(const std::string& path) {
@@ -276,8 +277,8 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
     return {};
 }
 
-bool FileUtils::writeToFile(const ValueMap& map, const std::string& path) {
-    return writeFileAtomically(path, PropertyList::write(Value(map)));
+bool FileUtils::writeToFile(const ValueMap& map, const std::string& path, DirectorySync sync) {
+    return writeFileAtomically(path, PropertyList::write(Value(map)), sync);
 }
 
 }  // namespace engine

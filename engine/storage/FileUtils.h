@@ -42,10 +42,20 @@ public:
     /// Makes `dir` the writable directory from now on.
     void setWritablePath(const std::string& dir);
 
+    /// Whether a write also syncs its directory, which makes the rename itself survive a
+    /// power cut; without it the file is complete and in place, but a power cut may still
+    /// bring back the old one until syncDirectoryOf() runs.
+    enum class DirectorySync { Now, Later };
+
     /// Replaces the file at `path` with `bytes` so that a crash leaves either the old or
-    /// the new file, never a mix: writes beside it, syncs, renames, syncs the directory.
-    /// Returns true on success; on failure logs a line and the old file stays as it was.
-    bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    /// the new file, never a mix: writes beside it, syncs, renames, syncs the directory
+    /// (unless told Later). Returns true on success; on failure logs a line and the old
+    /// file stays as it was.
+    bool writeFileAtomically(const std::string& path, const std::string& bytes,
+                             DirectorySync sync = DirectorySync::Now);
+    /// Syncs the directory holding `path`, so that renames in it are durable; returns true
+    /// on success, logs a line on failure.
+    bool syncDirectoryOf(const std::string& path);
 
     /// Returns the dictionary held in the property-list file `name` (found as by
     /// fullPathForFilename()). A missing file, or one that is not a dictionary, gives an
@@ -53,7 +63,8 @@ public:
     /// aside with a ".bad" suffix, so no later write replaces it unseen.
     ValueMap getValueMapFromFile(const std::string& name);
     /// Writes `map` as a property list to `path`, atomically; returns true on success.
-    bool writeToFile(const ValueMap& map, const std::string& path);
+    bool writeToFile(const ValueMap& map, const std::string& path,
+                     DirectorySync sync = DirectorySync::Now);
 
 private:
     FileUtils() = default;

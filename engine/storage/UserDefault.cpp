@@ -68,7 +68,7 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_saved || save();
+    return (m_saved || save()) && FileUtils::getInstance()->syncDirectoryOf(m_path);
 }
 
 void UserDefault::clear() {
@@ -90,8 +90,11 @@ void UserDefault::setValue(const std::string& key, Value value) {
     save();
 }
 
+// The directory sync is left to flush(): a set costs one file sync, and the file in place
+// is complete either way.
 bool UserDefault::save() {
-    m_saved = FileUtils::getInstance()->writeToFile(m_values, m_path);
+    m_saved =
+        FileUtils::getInstance()->writeToFile(m_values, m_path, FileUtils::DirectorySync::Later);
     return m_saved;
 }
 

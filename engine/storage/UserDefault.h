@@ -8,8 +8,9 @@
 namespace engine {
 
 /// The key-value settings store, kept as "UserDefault.xml" in the writable directory.
-/// Every set rewrites the file atomically and durably before it returns, so a crash never
-/// loses or damages a setting. Safe to call from any thread.
+/// Every set rewrites the file atomically (written beside, synced, renamed) before it
+/// returns, so a crash never loses or damages a setting; flush() also syncs the directory,
+/// so the latest file survives a power cut too. Safe to call from any thread.
 class UserDefault {
 public:
     /// Returns the process-wide store, loaded from disk on first use and owned by the class.
@@ -35,8 +36,8 @@ public:
     /// Stores `value` under `key` and writes the store to disk before returning.
     void setStringForKey(const std::string& key, const std::string& value);
 
-    /// Returns true once everything set is durable on disk. Sets already sync their write,
-    /// so this only retries a write that failed.
+    /// Makes everything set durable: retries a write that failed and syncs the directory.
+    /// Returns true on success.
     bool flush();
     /// Removes every key and writes the empty store, as on a new installation.
     void clear();

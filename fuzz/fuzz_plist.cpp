@@ -1,0 +1,45 @@
+// Reads outside bytes as a property list, uses every value the way readers do, writes the
+// result again and checks that what was written reads back the same.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/storage/PropertyList.h"
+
+namespace {
+
+void useEveryValue(const engine::Value& value) {
+    volatile int sink = value.asInt() + value.asBool() + static_cast<int>(value.asString().size());
+    (void)sink;
+    volatile float number = value.asFloat();
+    (void)number;
+    for (const engine::Value& item : value.asValueVector()) {
+        useEveryValue(item);
+    }
+    for (const auto& entry : value.asValueMap()) {
+        useEveryValue(entry.second);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    engine::Value root;
+    std::string error;
+    if (!engine::PropertyList::parse(std::string(reinterpret_cast<const char*>(data), size), root,
+                                     error)) {
+        return 0;
+    }
+    useEveryValue(root);
+
+    // The first write may still carry line ends that XML reads back as "\n"; from then on
+    // writing and reading must agree exactly.
+    engine::Value again;
+    engine::Value third;
+    if (!engine::PropertyList::parse(engine::PropertyList::write(root), again, error) ||
+        !engine::PropertyList::parse(engine::PropertyList::write(again), third, error) ||
+        third != again) {
+        __builtin_trap();
+    }
+    return 0;
+}
