@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/net/support/ServerScript.h"
+
+namespace nettest {
+
+/// One protocol case as data: the request the client makes, the request bytes the server expects
+/// and the bytes it sends back (per connection), and the events the client must raise. The file
+/// holds one directive a line; texts use the escapes \r \n \t \\ \xHH, and {port} stands for the
+/// server's port:
+///
+///     get: /path [range start]       post: /path body       port: 80 (a fixed server port)
+///     request: text (appended)       send: text (one write) send-pieces: N text (N-byte pieces)
+///     fill: COUNT (pattern bytes)    pause: MS              close
+///     connection (the next connection's script begins)
+///     events: length 5, data 5, complete                    body: text   body-fill: COUNT
+struct HttpFixture {
+    std::string name;
+    bool post = false;
+    std::string path = "/";
+    int rangeStart = 0;
+    std::string postBody;
+    unsigned short port = 0;  // 0: any free port
+    std::vector<ServerScript> connections;
+    std::string events;
+    std::string body;
+
+    /// Reads a fixture file; returns false and sets error when it cannot be read.
+    bool load(const std::string& file, std::string& error);
+    /// Returns the fixture with {port} replaced by port in every text.
+    HttpFixture withPort(unsigned short port) const;
+};
+
+/// Returns the pattern bytes that fill and body-fill stand for: 'a' to 'z' over and over.
+std::string fillPattern(size_t count);
+/// Turns the escapes \r \n \t \\ \xHH of a fixture text into their bytes.
+std::string unescape(const std::string& text);
+
+}  // namespace nettest
