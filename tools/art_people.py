@@ -78,7 +78,7 @@ def _face(c, cx, cy, r, cheer, fierce):
             d.ellipse(c.box(ex + r * 0.03, ey + r * 0.04, ex + r * 0.08, ey + r * 0.09), fill=rgba("#ffffff"))
         if fierce:
             d.line(
-                c.points([(ex - sx * r * 0.18, ey - r * 0.38), (ex + sx * r * 0.16, ey - r * 0.28)]),
+                c.points([(ex - sx * r * 0.16, ey - r * 0.27), (ex + sx * r * 0.2, ey - r * 0.42)]),
                 fill=ink,
                 width=c.s(r * 0.06),
             )
@@ -108,7 +108,8 @@ def girl(w, h, hair, outfit, cheer=False, style=1):
     cx = w / 2
     r = min(w * 0.33, h * 0.22)
     cy = h * (0.42 if cheer else 0.33)
-    # body first so the head overlaps the neck
+    # back hair, then the body, then the head, so the head overlaps the neck
+    _hair_back(c, cx, cy, r, hair, style, h)
     top, bottom = cy + r * 0.85, h - 2
     dress = polygon_mask(
         c, [(cx - r * 0.45, top), (cx + r * 0.45, top), (cx + r * 1.0, bottom), (cx - r * 1.0, bottom)]
@@ -122,7 +123,6 @@ def girl(w, h, hair, outfit, cheer=False, style=1):
         c.fill(ellipse_mask(c, (hand[0] - r * 0.16, hand[1] - r * 0.16, hand[0] + r * 0.16, hand[1] + r * 0.16)), SKIN)
     glossy(c, dress, outfit, border=1.5)
     c.fill(polygon_mask(c, [(cx - r * 0.3, top), (cx + r * 0.3, top), (cx, top + r * 0.35)]), "#ffffff")
-    _hair_back(c, cx, cy, r, hair, style, h)
     c.fill(ellipse_mask(c, (cx - r * 0.88, cy - r * 0.78, cx + r * 0.88, cy + r * 0.86)), SKIN)
     _fringe(c, cx, cy, r, hair)
     _face(c, cx, cy, r, cheer, fierce=style == 3)

@@ -18,6 +18,7 @@ public class Gb2312Tables {
     static final int FIRST = 0xA1;
     static final int SIDE = 94;
     static final int FALLBACK = 0x3000;
+    static final int BUCKET_SHIFT = 4;
 
     static boolean inTable(int row) {
         return row <= 0xA9 || (row >= 0xB0 && row <= 0xF7);
@@ -87,6 +88,18 @@ public class Gb2312Tables {
                 out.append(String.format(" {0x%04X, 0x%04X},", pairs.get(j)[0], pairs.get(j)[1]));
             }
             out.append("\n");
+        }
+        out.append("};\n\n");
+        int buckets = 0x10000 >> BUCKET_SHIFT;
+        out.append("const unsigned short kUnicodeToGbBucketStart[kGbBucketCount + 1] = {\n");
+        int index = 0;
+        for (int bucket = 0; bucket <= buckets; bucket++) {
+            while (index < pairs.size() && (pairs.get(index)[0] >> BUCKET_SHIFT) < bucket) {
+                index++;
+            }
+            out.append(bucket % 12 == 0 ? "   " : "");
+            out.append(String.format(" %d,", index));
+            out.append(bucket % 12 == 11 || bucket == buckets ? "\n" : "");
         }
         out.append("};\n");
         out.append("// clang-format on\n\n");
