@@ -23,8 +23,15 @@ namespace {
 std::mutex g_instanceMutex;
 FileUtils* g_instance = nullptr;
 
+// Without a current directory a relative path stays as it is.
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
 std::string asDirectory(const std::string& dir) {
-    std::string path = fs::absolute(dir).lexically_normal().string();
+    std::string path = absolutePath(dir);
     if (path.empty() || path.back() != '/') {
         path += '/';
     }
@@ -149,7 +156,7 @@ std::string FileUtils::findFile(const std::string& name) const {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_searchPaths.empty()) {
-        return isRegularFile(name) ? fs::absolute(name).lexically_normal().string() : "";
+        return isRegularFile(name) ? absolutePath(name) : "";
     }
     for (const std::string& dir : m_searchPaths) {
         if (isRegularFile(dir + name)) {
@@ -215,16 +222,16 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     if (fd < 0) {
         return writeFailed(path, "creating a file beside it", errno);
     }
-    bool synced = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && synced) {
-        synced = false;
-        error = errno;
-    }
-    if (!synced || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        error = synced ? errno : error;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
         ::unlink(tempPath.c_str());
-        return writeFailed(path, synced ? "renaming" : "writing", error);
+        return writeFailed(path, "writing", error);
+    }
+    if (::close(fd) != 0 || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(tempPath.c_str());
+        return writeFailed(path, "closing or renaming", error);
     }
     return sync == DirectorySync::Later || syncDirectoryOf(path);
 }
@@ -247,7 +254,7 @@ bool FileUtils::syncDirectoryOf(const std::string& path) {
 }
 
 bool FileUtils::isInWritableDirectory(const std::string& path) {
-    const std::string file = fs::absolute(path).lexically_normal().string();
+    const std::string file = absolutePath(path);
     return file.rfind(getWritablePath(), 0) == 0;
 }
 
