@@ -1,0 +1,22 @@
+// The native side of the app's Java class com/kw/platform/Platform.
+
+#include <jni.h>
+
+#include "engine/platform/JniHelper.h"
+#include "engine/storage/UserDefault.h"
+
+extern "C" {
+
+/// Keeps the Java VM so the game can call back into Java later.
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    engine::JniHelper::setJavaVM(vm);
+    return JNI_VERSION_1_6;
+}
+
+/// Stores the sound switch for the next launch; the running session keeps its own.
+JNIEXPORT void JNICALL Java_com_kw_platform_Platform_setMusicOn(JNIEnv* /*env*/, jclass /*cls*/,
+                                                               jboolean on) {
+    engine::UserDefault::getInstance()->setBoolForKey("isNeedSound", on != 0);
+}
+
+}  // extern "C"
