@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -51,26 +52,49 @@ void HttpFile::setHandler(HttpFileCallback callback, void* userData) {
 
 void HttpFile::download(const char* url, const char* fileName, bool resume) {
     LOG_INFO("HttpFile::download szURL = %s, szFileName = %s", url, fileName);
+    begin(url, fileName, resume, false);
+}
+
+void HttpFile::resumeDownload(const char* url, const char* fileName) {
+    LOG_INFO("HttpFile::resumeDownload szURL = %s, szFileName = %s", url, fileName);
+    begin(url, fileName, true, true);
+}
+
+void HttpFile::begin(const char* url, const char* fileName, bool resume, bool keepPartial) {
     close();
     if (std::strlen(url) >= sizeof m_url || std::strlen(fileName) >= sizeof m_fileName) {
-        LOG_INFO("HttpFile::download URL or file name longer than %d characters", kMaxPath - 1);
+        LOG_INFO("HttpFile: URL or file name longer than %d characters", kMaxPath - 1);
         NotifyEvent(HTTP_FILE_FAILED, nullptr);
         return;
     }
     std::strcpy(m_url, url);
     std::strcpy(m_fileName, fileName);
     std::snprintf(m_tmpName, sizeof m_tmpName, "%s.tmp", m_fileName);
-    std::remove(m_tmpName);
-    m_file = std::fopen(m_tmpName, "wb");
-    if (!m_file) {
-        LOG_INFO("HttpFile::download cannot create %s", m_tmpName);
+    if (!openTmpFile(keepPartial)) {
+        LOG_INFO("HttpFile: cannot create %s", m_tmpName);
         NotifyEvent(HTTP_FILE_FAILED, nullptr);
         return;
     }
     m_resume = resume;
     m_timeoutMs = kFirstPieceTimeoutMs;
     m_lastActivity = m_clock->now();
-    requestFrom(0);
+    requestFrom(m_received);
+}
+
+bool HttpFile::openTmpFile(bool keepPartial) {
+    m_file = keepPartial ? std::fopen(m_tmpName, "r+b") : nullptr;
+    if (m_file) {
+        long size = std::fseek(m_file, 0, SEEK_END) == 0 ? std::ftell(m_file) : -1;
+        if (size < 0 || size >= INT_MAX) {
+            restartFile();
+        } else {
+            m_received = static_cast<int>(size);
+        }
+        return true;
+    }
+    std::remove(m_tmpName);
+    m_file = std::fopen(m_tmpName, "wb");
+    return m_file != nullptr;
 }
 
 void HttpFile::close() {

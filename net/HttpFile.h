@@ -55,6 +55,9 @@ public:
     /// raises HTTP_FILE_FAILED at once when either does not fit kMaxPath or the temporary
     /// file cannot be created.
     void download(const char* url, const char* fileName, bool resume);
+    /// Like download with resume on, but first continues the temporary file an earlier
+    /// download left behind, asking only for the bytes after it (afresh when there is none).
+    void resumeDownload(const char* url, const char* fileName);
     /// Ends the download under way; its temporary file stays on disk.
     void close();
     /// Reads what has arrived and runs the watchdog; does nothing without a download.
@@ -64,6 +67,8 @@ public:
 
 private:
     static void onHttpEvent(void* self, HTTPNOTIFY event, void* param);
+    void begin(const char* url, const char* fileName, bool resume, bool keepPartial);
+    bool openTmpFile(bool keepPartial);
     void NotifyEvent(HTTP_FILE_EVENT event, void* param);
     void drive();
     void repeatRequest();

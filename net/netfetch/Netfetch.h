@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "net/HttpFile.h"
+#include "net/netfetch/ProgressLine.h"
+
+namespace net {
+
+/// The netfetch program: downloads one URL into one file through HttpFile,
+/// ticked every 0.1 s, with a progress line on standard error.
+class Netfetch {
+public:
+    struct Options {
+        std::string url;
+        std::string file;
+        bool resume = false;  // go on from the FILE.tmp an earlier run left
+    };
+
+    /// Reads `netfetch URL FILE [--resume]`; returns false with the reason in `error`.
+    static bool parse(int argc, char** argv, Options* options, std::string* error);
+    /// Returns the usage text.
+    static const char* usage();
+
+    explicit Netfetch(const Options& options);
+    /// Downloads; returns the exit code: 0 saved, 1 failed, 130 interrupted.
+    int run();
+
+private:
+    static void onEvent(void* self, HTTP_FILE_EVENT event, void* param);
+    static void onLogLine(const char* line);
+    void show(std::chrono::steady_clock::time_point now);
+    int finish(std::chrono::steady_clock::time_point now);
+
+    Options m_options;
+    bool m_terminal;
+    int m_width = 80;
+    long long m_total = 0;
+    long long m_received = 0;
+    long long m_startBytes = 0;  // bytes of FILE.tmp that a resumed run starts from
+    bool m_done = false;
+    bool m_failed = false;
+    ProgressLine m_progress;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastLine;
+};
+
+}  // namespace net
