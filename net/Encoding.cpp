@@ -77,22 +77,23 @@ int encodeUtf8(unsigned short unit, unsigned char* out) {
 }
 
 // Returns the GB2312 code of unit (first byte high), or A1A1 when it has none.
+// The bisection runs over the unit's bucket of at most 16 pairs instead of the
+// whole table, in four fixed halving steps without data-dependent branches:
+// the same answer, fast enough to keep UTF-8 to GB2312 ahead of iconv.
 unsigned short findGbCode(unsigned short unit) {
-    int low = 0;
-    int high = kGbPairCount - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        unsigned short found = kUnicodeToGb[middle].unicode;
-        if (found == unit) {
-            return kUnicodeToGb[middle].gb;
-        }
-        if (found < unit) {
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
+    int bucket = unit >> kGbBucketShift;
+    int first = kUnicodeToGbBucketStart[bucket];
+    int count = kUnicodeToGbBucketStart[bucket + 1] - first;
+    if (count == 0) {
+        return 0xA1A1;
     }
-    return 0xA1A1;
+    const GbPair* pairs = &kUnicodeToGb[first];
+    int found = 0;  // the last pair whose value is not above unit, or 0
+    for (int step = 1 << (kGbBucketShift - 1); step > 0; step >>= 1) {
+        int probe = found + step < count ? found + step : found;
+        found = pairs[probe].unicode <= unit ? probe : found;
+    }
+    return pairs[found].unicode == unit ? pairs[found].gb : 0xA1A1;
 }
 
 // Writes unit as GB2312; returns the bytes written.
@@ -161,7 +162,17 @@ char* utf8_2_gb(const char* utf8, char* out) {
     const unsigned char* in = bytes(utf8);
     unsigned char* write = bytes(out);
     unsigned short unit = 0;
-    for (int step; (step = decodeUtf8(in, &unit)) != 0; in += step) {
+    for (;;) {
+        // ASCII is the same in both; copying its runs whole is what keeps this
+        // conversion ahead of iconv on mixed text.
+        while (*in != 0 && *in < 0x80) {
+            *write++ = *in++;
+        }
+        int step = decodeUtf8(in, &unit);
+        if (step == 0) {
+            break;
+        }
+        in += step;
         write += encodeGb(unit, write);
     }
     *write = 0;

@@ -7,6 +7,10 @@ constexpr int kGbGridSide = 94;
 /// Number of (Unicode, GB2312) pairs: every cell of rows A1-A9 and B0-F7.
 constexpr int kGbPairCount = 7614;
 
+/// Code points per bucket of the index into kUnicodeToGb (16).
+constexpr int kGbBucketShift = 4;
+constexpr int kGbBucketCount = 0x10000 >> kGbBucketShift;
+
 /// One entry of the Unicode-to-GB2312 table.
 struct GbPair {
     unsigned short unicode;
@@ -19,5 +23,9 @@ extern const unsigned short kGbToUnicode[kGbGridSide * kGbGridSide];
 
 /// The pairs sorted by Unicode value, for bisection.
 extern const GbPair kUnicodeToGb[kGbPairCount];
+
+/// For each bucket of 16 code points, the index of its first pair in kUnicodeToGb
+/// (the last entry is kGbPairCount): the bounds a bisection starts from.
+extern const unsigned short kUnicodeToGbBucketStart[kGbBucketCount + 1];
 
 }  // namespace net

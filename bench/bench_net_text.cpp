@@ -1,0 +1,113 @@
+// GB2312 <-> UTF-8 conversion against the system's iconv, on the same 1 MiB of
+// mixed ASCII and Chinese text. Compare the bytes_per_second of each pair.
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "net/Encoding.h"
+
+namespace {
+
+constexpr size_t kTextSize = 1 << 20;
+
+// Words of ASCII and runs of common characters (the full GB2312 rows B0-D6), as in a
+// chat or a page of news; the same text every run.
+std::string makeGbText() {
+    std::string text;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    while (text.size() < kTextSize - 64) {
+        for (unsigned i = 0, n = 2 + next() % 8; i < n; ++i) {
+            text += static_cast<char>('a' + next() % 26);
+        }
+        text += ' ';
+        for (unsigned i = 0, n = 1 + next() % 12; i < n; ++i) {
+            text += static_cast<char>(0xB0 + next() % 39);
+            text += static_cast<char>(0xA1 + next() % 94);
+        }
+        text += next() % 4 == 0 ? ". " : ", ";
+    }
+    return text;
+}
+
+const std::string& gbText() {
+    static const std::string text = makeGbText();
+    return text;
+}
+
+const std::string& utf8Text() {
+    static const std::string text = [] {
+        std::vector<char> out(gbText().size() * 3 / 2 + 1);
+        net::gb_2_utf8(gbText().c_str(), out.data());
+        return std::string(out.data());
+    }();
+    return text;
+}
+
+// One iconv conversion of the whole text, state reset first, as a caller would.
+size_t convertWithIconv(iconv_t handle, const std::string& input, std::vector<char>& out) {
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char* write = out.data();
+    size_t outLeft = out.size();
+    if (iconv(handle, &in, &inLeft, &write, &outLeft) == static_cast<size_t>(-1)) {
+        return 0;
+    }
+    return out.size() - outLeft;
+}
+
+void runIconv(benchmark::State& state, const char* to, const char* from, const std::string& input) {
+    iconv_t handle = iconv_open(to, from);
+    if (handle == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv_open failed");
+        return;
+    }
+    std::vector<char> out(input.size() * 2 + 1);
+    for (auto _ : state) {
+        if (convertWithIconv(handle, input, out) == 0) {
+            state.SkipWithError("iconv did not convert the whole text");
+            break;
+        }
+    }
+    iconv_close(handle);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+void BM_gb_2_utf8(benchmark::State& state) {
+    std::vector<char> out(gbText().size() * 3 / 2 + 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(net::gb_2_utf8(gbText().c_str(), out.data()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gbText().size()));
+}
+
+void BM_iconv_gb_to_utf8(benchmark::State& state) {
+    runIconv(state, "UTF-8", "CP936", gbText());
+}
+
+void BM_utf8_2_gb(benchmark::State& state) {
+    std::vector<char> out(utf8Text().size() + 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(net::utf8_2_gb(utf8Text().c_str(), out.data()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8Text().size()));
+}
+
+void BM_iconv_utf8_to_gb(benchmark::State& state) {
+    runIconv(state, "CP936", "UTF-8", utf8Text());
+}
+
+BENCHMARK(BM_gb_2_utf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_iconv_gb_to_utf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_utf8_2_gb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_iconv_utf8_to_gb)->Unit(benchmark::kMillisecond);
+
+}  // namespace
