@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/BoardRules.h"
+
+namespace {
+
+// A board drawn as it is seen: the first string is the top row, one digit per colour;
+// an 'x' is a marked tile (colour 9).
+BoardCells boardOf(const std::vector<std::string>& rowsTopFirst) {
+    BoardCells board;
+    board.rows = static_cast<int>(rowsTopFirst.size());
+    board.cols = static_cast<int>(rowsTopFirst.front().size());
+    for (int r = 0; r < board.rows; ++r) {
+        const std::string& line = rowsTopFirst[board.rows - 1 - r];
+        for (int c = 0; c < board.cols; ++c) {
+            CellState& cell = board.at({r, c});
+            cell.marked = line[c] == 'x';
+            cell.colour = cell.marked ? 9 : line[c] - '0';
+        }
+    }
+    return board;
+}
+
+// The group of the tapped cell, found the way the board does it: tapped cell first.
+std::vector<CellPos> groupAt(BoardCells& board, CellPos tapped) {
+    std::vector<CellPos> group{tapped};
+    board.at(tapped).marked = true;
+    searchGroup(board, tapped, board.at(tapped).colour, group);
+    return group;
+}
+
+std::string text(const std::vector<CellPos>& cells) {
+    std::string out;
+    for (CellPos p : cells) {
+        out += "(" + std::to_string(p.row) + "," + std::to_string(p.col) + ")";
+    }
+    return out;
+}
+
+TEST(GroupSearchTest, FindsOrthogonalNeighboursDepthFirstWithTheTappedTileFirst) {
+    BoardCells board = boardOf({
+        "112",
+        "112",
+        "122",
+    });
+    // From (0,0): up to (1,0), up to (2,0), right to (2,1), down to (1,1).
+    EXPECT_EQ(text(groupAt(board, {0, 0})), "(0,0)(1,0)(2,0)(2,1)(1,1)");
+    BoardCells again = boardOf({"112", "112", "122"});
+    EXPECT_EQ(text(groupAt(again, {2, 1})), "(2,1)(1,1)(1,0)(2,0)(0,0)");
+}
+
+TEST(GroupSearchTest, SizesOfGroupsOnFixtureBoards) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        CellPos tapped;
+        size_t size;
+    } cases[] = {
+        {"L shape", {"2333", "2333", "2223"}, {2, 0}, 5},
+        {"L shape from its foot", {"2333", "2333", "2223"}, {0, 2}, 5},
+        {"diagonal corners only", {"1212", "2121", "1212"}, {1, 1}, 1},
+        {"a pair", {"3111", "3222"}, {0, 0}, 2},
+        {"single", {"123", "231"}, {0, 1}, 1},
+        {"ring around another colour", {"1111", "1221", "1111"}, {0, 0}, 10},
+        {"whole 9 x 7 board", std::vector<std::string>(9, "4444444"), {4, 3}, 63},
+        {"marked tiles never join", {"11x1", "1111"}, {0, 3}, 7},
+    };
+    for (const auto& c : cases) {
+        BoardCells board = boardOf(c.rows);
+        std::vector<CellPos> group = groupAt(board, c.tapped);
+        EXPECT_EQ(group.size(), c.size) << c.name;
+        EXPECT_EQ(group.front(), c.tapped) << c.name;
+        for (CellPos p : group) {
+            EXPECT_EQ(std::count(group.begin(), group.end(), p), 1) << c.name << " " << text({p});
+            EXPECT_TRUE(board.at(p).marked) << c.name;
+        }
+    }
+}
+
+TEST(ScoreTest, PointsPerGroupSizeForBothKindsOfColour) {
+    const struct {
+        int size;
+        int colourOne;
+        int other;
+    } rows[] = {{3, 300, 180}, {4, 400, 240},  {5, 550, 320},  {6, 700, 400},
+                {7, 850, 480}, {8, 1000, 560}, {9, 1150, 640}, {10, 1300, 720}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(groupPoints(1, row.size), row.colourOne) << "size " << row.size;
+        for (int colour = 2; colour <= 7; ++colour) {
+            EXPECT_EQ(groupPoints(colour, row.size), row.other)
+                << "size " << row.size << " colour " << colour;
+        }
+    }
+    EXPECT_EQ(colourPropPoints(12), 1720);
+    EXPECT_EQ(colourPropPoints(0), 1000);
+}
+
+// The colour of every cell after the pass, as a board drawing; marked cells show 'x'.
+std::vector<std::string> drawing(const BoardCells& board) {
+    std::vector<std::string> rows;
+    for (int r = board.rows - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < board.cols; ++c) {
+            const CellState& cell = board.at({r, c});
+            line += cell.marked ? 'x' : static_cast<char>('0' + cell.colour);
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+TEST(GravityTest, SurvivorsFallInOrderAndPoppedCellsEndAtTheTop) {
+    const struct {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"bottom three of a column",
+         {"8", "7", "6", "5", "4", "x", "x", "x"},
+         {"x", "x", "x", "8", "7", "6", "5", "4"}},
+        {"gaps at rows 0, 1 and 3",
+         {"8", "7", "6", "5", "x", "3", "x", "x"},
+         {"x", "x", "x", "8", "7", "6", "5", "3"}},
+        {"top tile",
+         {"x", "7", "6", "5", "4", "3", "2", "1"},
+         {"x", "7", "6", "5", "4", "3", "2", "1"}},
+        {"several columns", {"123", "x5x", "4x6", "xx7"}, {"xxx", "xx3", "126", "457"}},
+        {"nothing marked", {"12", "34"}, {"12", "34"}},
+        {"whole column", {"x1", "x2"}, {"x1", "x2"}},
+    };
+    for (const auto& c : cases) {
+        BoardCells board = boardOf(c.before);
+        gravityPass(board);
+        EXPECT_EQ(drawing(board), c.after) << c.name;
+    }
+}
+
+TEST(GravityTest, SwapsAreMadeCellByCellFromTheBottomUp) {
+    BoardCells board = boardOf({"8", "7", "6", "5", "x", "3", "x", "x"});
+    std::vector<CellSwap> swaps = gravityPass(board);
+    std::vector<std::string> made;
+    for (const CellSwap& s : swaps) {
+        made.push_back(std::to_string(s.row) + "<-" + std::to_string(s.fromRow));
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"0<-2", "1<-4", "2<-5", "3<-6", "4<-7"}));
+    for (const CellSwap& s : swaps) {
+        EXPECT_EQ(s.col, 0);
+    }
+}
+
+TEST(TapTest, PointsMapToCellsAndEdgesOutsideTheCellsAreIgnored) {
+    const struct {
+        float x, y;
+        bool hit;
+        int row, col;
+    } cases[] = {
+        {0, 0, true, 0, 0},        {67.9f, 67.9f, true, 0, 0}, {68, 68, true, 1, 1},
+        {475.9f, 10, true, 0, 6},  {476, 10, false, 0, 0},     {10, 543.9f, true, 7, 0},
+        {10, 544, false, 0, 0},    {-0.1f, 10, false, 0, 0},   {10, -0.1f, false, 0, 0},
+        {476.1f, 10, false, 0, 0}, {240, 600, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::optional<CellPos> cell = cellAtPoint({c.x, c.y}, 8, 7);
+        std::string at = "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        ASSERT_EQ(cell.has_value(), c.hit) << at;
+        if (c.hit) {
+            EXPECT_EQ(*cell, (CellPos{c.row, c.col})) << at;
+        }
+    }
+    EXPECT_EQ(cellAtPoint({10, 611.9f}, 9, 7), (CellPos{8, 0}));
+}
+
+TEST(ColourPropTest, TheColourComesFromTheDiagonalCells) {
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(propCell(k, 8, 7), (CellPos{k, k})) << "k " << k;
+    }
+    EXPECT_EQ(propCell(7, 9, 7), (CellPos{8, 0}));
+    EXPECT_EQ(propCell(7, 8, 7), std::nullopt);
+    EXPECT_EQ(propCell(0, 8, 7), std::nullopt);
+    EXPECT_EQ(propCell(-1, 8, 7), std::nullopt);
+    EXPECT_EQ(propCell(8, 9, 7), std::nullopt);
+}
+
+TEST(ComboPlacementTest, FeedbackStaysInsideTheBoard) {
+    const engine::Size picture(150, 60);
+    const struct {
+        const char* name;
+        float px;
+        int digits;
+        float placedX;
+    } cases[] = {
+        {"column 0, count 3", 0, 1, 33},
+        {"column 0, count 12", 0, 2, 66},
+        {"column 3", 204, 1, 204},
+        {"column 6, wide picture", 408, 1, 476 - 150},
+    };
+    for (const auto& c : cases) {
+        const engine::Size count(33.0f * c.digits, 50);
+        ComboPlacement placed = placeCombo({c.px, 136}, count, picture, 476);
+        EXPECT_EQ(placed.picture, engine::Vec2(c.placedX + 75, 136 + 30)) << c.name;
+        EXPECT_EQ(placed.count, engine::Vec2(c.placedX - count.width / 2, 136 + 100)) << c.name;
+    }
+    // A picture no wider than a cell leaves column 6 where it is.
+    EXPECT_EQ(placeCombo({408, 0}, {33, 50}, {68, 40}, 476).picture, engine::Vec2(442, 20));
+    EXPECT_EQ(praisePosition({476, 544}), engine::Vec2(238, 494));
+    EXPECT_EQ(praisePosition({476, 612}), engine::Vec2(238, 562));
+}
+
+}  // namespace
