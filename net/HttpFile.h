@@ -93,7 +93,6 @@ private:
     int m_timeoutMs = kFirstPieceTimeoutMs;
     timeval m_lastActivity{};
     bool m_resume = false;
-    bool m_gotData = false;  // the last update of the client delivered a piece
     char m_url[kMaxPath] = {};
     char m_fileName[kMaxPath] = {};
     char m_tmpName[kMaxPath + 4] = {};
