@@ -18,6 +18,12 @@
 
 namespace net {
 
+namespace {
+
+const int kKernelReceiveBuffer = 1 << 20;
+
+}  // namespace
+
 int setNonblocking(int fd) {
     int flags = fcntl(fd, F_GETFL, 0);
     if (flags == -1 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) == -1) {
@@ -93,6 +99,10 @@ void Socket::connectAddress(const char* host, unsigned short port) {
         return;
     }
     setNonblocking(m_fd);
+    // A kernel buffer well above the default lets the peer keep sending while the owner's loop
+    // is busy elsewhere, so fewer receives come back empty.
+    int kernelBuffer = kKernelReceiveBuffer;
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &kernelBuffer, sizeof(kernelBuffer));
     int result = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
     LOG_INFO("connect() = %d", result);
     m_connectStart = m_clock->now();

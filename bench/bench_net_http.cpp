@@ -1,0 +1,134 @@
+// GET of a 64 MB file from nginx on loopback: the client's update() in a tight loop, side by side
+// with curl -o /dev/null on the same file in the same run, one after the other in each iteration.
+// Counters: client_MBps, curl_MBps (curl's own average download speed), both the median of the
+// iterations, and ratio = client / curl. Loopback speed swings with the machine's load, so the
+// medians of alternating runs are what is compared.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "net/HttpClient.h"
+#include "net/Log.h"
+#include "tests/net/support/NginxServer.h"
+
+extern char** environ;
+
+namespace {
+
+const long long kFileSize = 64LL * 1024 * 1024;
+
+struct Received {
+    long long bytes = 0;
+    bool done = false;
+};
+
+void onEvent(void* self, net::HTTPNOTIFY event, void* param) {
+    Received& r = *static_cast<Received*>(self);
+    if (event == net::HTTP_NOTIFY_DATA) {
+        r.bytes += static_cast<net::HTTP_PIECE*>(param)->len;
+    } else if (event != net::HTTP_NOTIFY_LENGTH) {
+        r.done = true;
+    }
+}
+
+void quiet(const char*) {}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Seconds the client takes for the whole file; negative when it did not arrive whole.
+double clientSeconds(const std::string& url) {
+    net::HttpClient client;
+    Received r;
+    client.setHandler(&onEvent, &r);
+    auto start = std::chrono::steady_clock::now();
+    client.get(url.c_str(), 0);
+    while (!r.done) {
+        client.update(0);
+    }
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return r.bytes == kFileSize ? took.count() : -1;
+}
+
+// curl's own average download speed in bytes per second; 0 when curl failed.
+double curlBytesPerSecond(const std::string& url) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return 0;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {"curl",      "-s",   "-o", "/dev/null", "-w", "%{speed_download}",
+                          url.c_str(), nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, "curl", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char text[64] = {};
+    ssize_t n = spawned == 0 ? read(out[0], text, sizeof(text) - 1) : -1;
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) {
+        waitpid(pid, &status, 0);
+    }
+    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? atof(text) : 0;
+}
+
+void BM_Get64MBFromNginxAgainstCurl(benchmark::State& state) {
+    net::setLogSink(&quiet);
+    nettest::NginxServer nginx;
+    {
+        std::string block(1 << 20, '\0');
+        for (size_t i = 0; i < block.size(); ++i) {
+            block[i] = static_cast<char>(i * 2654435761u >> 24);
+        }
+        std::ofstream file(nginx.docRoot() + "/big.bin", std::ios::binary);
+        for (long long i = 0; i < kFileSize / static_cast<long long>(block.size()); ++i) {
+            file << block;
+        }
+    }
+    if (!nginx.start()) {
+        state.SkipWithError(nginx.lastError().c_str());
+        return;
+    }
+    std::string url = nginx.url("/big.bin");
+    std::vector<double> clientSpeeds;
+    std::vector<double> curlSpeeds;
+    for (auto _ : state) {
+        double seconds = clientSeconds(url);
+        double curlSpeed = curlBytesPerSecond(url);
+        if (seconds <= 0 || curlSpeed <= 0) {
+            state.SkipWithError("a download failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        clientSpeeds.push_back(kFileSize / seconds);
+        curlSpeeds.push_back(curlSpeed);
+    }
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+    state.counters["client_MBps"] = median(clientSpeeds) / 1e6;
+    state.counters["curl_MBps"] = median(curlSpeeds) / 1e6;
+    state.counters["ratio"] = median(clientSpeeds) / median(curlSpeeds);
+    net::setLogSink(nullptr);
+}
+
+BENCHMARK(BM_Get64MBFromNginxAgainstCurl)
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
