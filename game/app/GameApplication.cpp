@@ -1,0 +1,53 @@
+#include "app/GameApplication.h"
+
+#include "app/StandInScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "state/FileData.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+
+using engine::Director;
+
+GameApplication::~GameApplication() {
+    GameData::delIns();
+    FileData::delIns();
+    GameConfig::delIns();
+}
+
+void GameApplication::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    engine::View::setGLContextAttrs(attrs);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    engine::View* view = director->getView();
+    if (!view) {
+        // On the phone the view exists already; the desktop gets a window of its own.
+        view = engine::View::createWithRect("My Game", engine::Rect(0, 0, 360, 600), 1.0f);
+        director->setView(view);
+    }
+    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    director->runWithScene(StandInScene::createScene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}

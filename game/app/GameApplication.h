@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/director/Application.h"
+
+/// The native library's application object: the engine calls it when the
+/// surface is made, when launching has finished, on background and foreground,
+/// and when it goes away (which deletes the game's singletons).
+class GameApplication : public engine::Application {
+public:
+    GameApplication() = default;
+    ~GameApplication() override;
+
+    /// Asks for 8 bits per colour and alpha, a 24-bit depth and an 8-bit stencil buffer.
+    void initGLContextAttrs() override;
+    /// Creates the view if there is none, fits the 480 x 800 design area to it
+    /// and runs the first scene; always true.
+    bool applicationDidFinishLaunching() override;
+    /// Stops the frame loop, then pauses the background music.
+    void applicationDidEnterBackground() override;
+    /// Starts the frame loop again, then resumes the background music.
+    void applicationWillEnterForeground() override;
+};
