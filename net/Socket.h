@@ -34,6 +34,8 @@ public:
     void setClock(const Clock* clock);
     /// Starts a connection attempt to a dotted address or a host name and returns at once; the
     /// outcome arrives as onConnect in a later update(). Any earlier connection is closed first.
+    /// One name resolution runs in the process at a time: a name given while another socket's
+    /// resolution is pending fails, with onConnect(false) in the next update().
     void connect(const char* host, unsigned short port);
     /// Advances the connection by one step; returns true when bytes were received in it.
     bool update();

@@ -165,6 +165,19 @@ TEST(HttpClientTest, StatusCodeTellsPartialFromWholeBody) {
     }
 }
 
+TEST(HttpClientTest, HostNameIsResolvedBeforeTheRequest) {
+    ScriptedHttpServer server;
+    server.play({answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")});
+    net::HttpClient client;
+    HttpEventLog log;
+    client.setHandler(&HttpEventLog::callback, &log);
+    std::string url = "http://localhost:" + std::to_string(server.port()) + "/named";
+    client.get(url.c_str(), 0);
+    EXPECT_TRUE(nettest::driveUntilFinished(client, log));
+    EXPECT_EQ("length 2, data 2, complete", log.events());
+    EXPECT_EQ(0u, server.request(0).find("GET /named HTTP/1.1\r\nHost: localhost:"));
+}
+
 TEST(HttpClientTest, OwnerCanStartTheNextRequestFromTheCompleteEvent) {
     ScriptedHttpServer server;
     server.play({answer("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\none"),
