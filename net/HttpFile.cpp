@@ -90,11 +90,21 @@ bool HttpFile::openTmpFile(bool keepPartial) {
         } else {
             m_received = static_cast<int>(size);
         }
+        bufferWrites();
         return true;
     }
     std::remove(m_tmpName);
     m_file = std::fopen(m_tmpName, "wb");
+    if (m_file) {
+        bufferWrites();
+    }
     return m_file != nullptr;
+}
+
+void HttpFile::bufferWrites() {
+    // Pieces are at most 8024 bytes; writing each on its own would cost a system
+    // call per piece inside the tick's budget.
+    std::setvbuf(m_file, nullptr, _IOFBF, kWriteBufferSize);
 }
 
 void HttpFile::close() {

@@ -40,6 +40,8 @@ public:
     static constexpr int kMaxPath = 256;
     /// Time one tick may spend reading what has arrived.
     static constexpr int kTickBudgetMs = 4;
+    /// Bytes gathered before they are written to the file.
+    static constexpr int kWriteBufferSize = 1 << 20;
 
     /// `ticks` (not owned, outlives the downloader) calls onTimer() every 0.1 s; with null
     /// the owner calls it. `clock` (not owned, null: the system's) times the watchdog.
@@ -69,6 +71,7 @@ private:
     static void onHttpEvent(void* self, HTTPNOTIFY event, void* param);
     void begin(const char* url, const char* fileName, bool resume, bool keepPartial);
     bool openTmpFile(bool keepPartial);
+    void bufferWrites();
     void NotifyEvent(HTTP_FILE_EVENT event, void* param);
     void drive();
     void repeatRequest();
