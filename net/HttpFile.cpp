@@ -84,13 +84,13 @@ void HttpFile::begin(const char* url, const char* fileName, bool resume, bool ke
 bool HttpFile::openTmpFile(bool keepPartial) {
     m_file = keepPartial ? std::fopen(m_tmpName, "r+b") : nullptr;
     if (m_file) {
+        bufferWrites();
         long size = std::fseek(m_file, 0, SEEK_END) == 0 ? std::ftell(m_file) : -1;
         if (size < 0 || size >= INT_MAX) {
             restartFile();
         } else {
             m_received = static_cast<int>(size);
         }
-        bufferWrites();
         return true;
     }
     std::remove(m_tmpName);
@@ -103,7 +103,7 @@ bool HttpFile::openTmpFile(bool keepPartial) {
 
 void HttpFile::bufferWrites() {
     // Pieces are at most 8024 bytes; writing each on its own would cost a system
-    // call per piece inside the tick's budget.
+    // call per piece inside the tick's budget. Set before any other use of the file.
     std::setvbuf(m_file, nullptr, _IOFBF, kWriteBufferSize);
 }
 
