@@ -1,0 +1,64 @@
+#include "FrameDriver.h"
+
+#include <cstdio>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+
+namespace {
+
+// One level is 30 s of play plus the time its result takes to show.
+constexpr long kOneLevelFrames = 1920;
+
+}  // namespace
+
+FrameDriver::FrameDriver(const Options& options, const InputScript& script,
+                         engine::SdlRenderer& renderer, bool headless)
+    : m_options(options), m_script(script), m_renderer(renderer) {
+    if (options.frames) {
+        m_totalFrames = options.frames;
+    } else if (!options.scriptPath.empty()) {
+        m_totalFrames = script.getLastFrame() + 1;  // the last step's frame is drawn too
+    } else if (headless) {
+        m_totalFrames = kOneLevelFrames;
+    }
+}
+
+bool FrameDriver::wantsFrame(long frame) const { return !m_totalFrames || frame < *m_totalFrames; }
+
+bool FrameDriver::isScreenshotFrame(long frame) const {
+    if (m_options.screenshotDir.empty()) {
+        return false;
+    }
+    long number = frame + 1;
+    bool last = m_totalFrames && number == *m_totalFrames;
+    return last || (m_options.every > 0 && number % m_options.every == 0);
+}
+
+void FrameDriver::beforeFrame(long frame) {
+    m_script.play(frame);
+    if (m_options.bot) {
+        if (std::optional<engine::Vec2> tap = m_bot.nextTap(frame)) {
+            engine::View* view = engine::Director::getInstance()->getView();
+            view->designTouchBegan(0, *tap);
+            view->designTouchEnded(0, *tap);
+        }
+    }
+    if (isScreenshotFrame(frame)) {
+        m_renderer.keepNextFrame();
+    }
+}
+
+bool FrameDriver::afterFrame(long frame) {
+    if (!isScreenshotFrame(frame)) {
+        return true;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06ld.png", frame + 1);
+    if (!m_renderer.savePng(m_options.screenshotDir + "/" + name)) {
+        return false;
+    }
+    ++m_screenshots;
+    return true;
+}

@@ -1,0 +1,122 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool parseLong(const std::string& text, long minimum, long& value) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < minimum) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parseSize(const std::string& text, engine::Size& size) {
+    size_t x = text.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !parseLong(text.substr(0, x), 1, w) ||
+        !parseLong(text.substr(x + 1), 1, h) || w > 8192 || h > 8192) {
+        return false;
+    }
+    size = engine::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+using ValueReader = std::function<bool(Options&, const std::string&)>;
+
+/// Options that take a value, with the reader that stores it.
+const std::map<std::string, ValueReader>& valueOptions() {
+    static const std::map<std::string, ValueReader> readers = {
+        {"--frames",
+         [](Options& o, const std::string& v) {
+             long n = 0;
+             bool ok = parseLong(v, 1, n);
+             o.frames = n;
+             return ok;
+         }},
+        {"--script", [](Options& o, const std::string& v) { o.scriptPath = v; return !v.empty(); }},
+        {"--screenshot-dir",
+         [](Options& o, const std::string& v) { o.screenshotDir = v; return !v.empty(); }},
+        {"--every", [](Options& o, const std::string& v) { return parseLong(v, 1, o.every); }},
+        {"--data-dir", [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--assets-dir",
+         [](Options& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
+        {"--seed-time",
+         [](Options& o, const std::string& v) {
+             long t = 0;
+             bool ok = parseLong(v, 0, t);
+             o.seedTime = static_cast<std::time_t>(t);
+             return ok;
+         }},
+        {"--size", [](Options& o, const std::string& v) { return parseSize(v, o.headlessSize); }},
+    };
+    return readers;
+}
+
+}  // namespace
+
+bool Options::parse(int argc, const char* const* argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--bot") {
+            options.bot = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            std::string value = argv[++i];
+            if (!it->second(options, value)) {
+                error = "bad value for " + arg + ": \"" + value + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + arg + "\" (try --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Options::usage() {
+    return "Usage: poprush [options]\n"
+           "Plays Pop Rush in a 360 x 600 window at 60 frames per second.\n"
+           "\n"
+           "  --headless           run without a display: SDL's offscreen video, a software\n"
+           "                       renderer and silent audio (also chosen when there is no\n"
+           "                       display); frames are 1/60 s of game time each\n"
+           "  --frames N           stop after N frames (headless default: until the script\n"
+           "                       ends, or 1920 frames, one level, without a script)\n"
+           "  --script FILE        scripted input, one step a line:\n"
+           "                         FRAME tap X Y | FRAME down X Y | FRAME move X Y\n"
+           "                         FRAME up X Y | FRAME back\n"
+           "                       X Y in design units (480 x 800, origin bottom left); a\n"
+           "                       step happens after FRAME frames; '#' starts a comment\n"
+           "  --screenshot-dir DIR save PNG screenshots in DIR (made if missing): after the\n"
+           "                       last frame, and after every K-th frame with --every\n"
+           "  --every K            a screenshot every K frames\n"
+           "  --size WxH           headless picture size in pixels (default 480x800)\n"
+           "  --bot                let a simple player tap the largest group on the board\n"
+           "  --data-dir DIR       keep progress and settings in DIR (default:\n"
+           "                       $XDG_DATA_HOME/poprush, else ~/.local/share/poprush)\n"
+           "  --assets-dir DIR     load the game's pictures and sounds from DIR\n"
+           "  --seed-time T        use T (seconds since 1970) as the wall clock that seeds\n"
+           "                       new boards, so runs repeat exactly\n"
+           "  --help               show this text\n"
+           "\n"
+           "In a window: click or touch to tap, Escape is the back key.\n";
+}

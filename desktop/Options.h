@@ -1,0 +1,31 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "engine/base/Size.h"
+
+/// What the command line asked for.
+struct Options {
+    bool headless = false;
+    /// Frames of 1/60 s to run; unset runs a window until it is closed, and a headless
+    /// run until its script ends (one level, 1920 frames, without a script).
+    std::optional<long> frames;
+    std::string scriptPath;
+    std::string screenshotDir;
+    /// Saves a screenshot after every `every`-th frame (and after the last one).
+    long every = 0;
+    bool bot = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::optional<std::time_t> seedTime;
+    /// The picture size of a headless run, in pixels.
+    engine::Size headlessSize{480, 800};
+    bool help = false;
+
+    /// Reads `argv`; returns false with a message naming the bad argument in `error`.
+    static bool parse(int argc, const char* const* argv, Options& options, std::string& error);
+    /// The text --help prints.
+    static std::string usage();
+};

@@ -1,0 +1,168 @@
+// poprush: the game on the desktop, in a window or headless.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "FrameDriver.h"
+#include "InputScript.h"
+#include "Options.h"
+#include "app/GameApplication.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlSession.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/platform/Clock.h"
+#include "engine/render/Backend.h"
+#include "engine/storage/FileUtils.h"
+
+using engine::Director;
+
+namespace {
+
+bool hasDisplayVariable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+/// Reads the command line and the script; returns the exit code to stop with, or -1
+/// to go on.
+int readCommandLine(int argc, char** argv, Options& options, InputScript& script) {
+    std::string error;
+    if (!Options::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "poprush: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Options::usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.scriptPath.empty() && !script.load(options.scriptPath, error)) {
+        std::fprintf(stderr, "poprush: %s\n", error.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    if (!options.screenshotDir.empty()) {
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "poprush: cannot make \"%s\": %s\n",
+                         options.screenshotDir.c_str(), ec.message().c_str());
+            return 2;
+        }
+    }
+    return -1;
+}
+
+void configureStorage(const Options& options) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({options.assetsDir.empty() ? POPRUSH_ASSETS_DIR : options.assetsDir});
+    if (!options.dataDir.empty()) {
+        files->setWritablePath(options.dataDir);
+    }
+    if (options.seedTime) {
+        engine::fixWallClock(*options.seedTime);
+    }
+}
+
+/// Runs frames of 1/60 s onto an offscreen picture; returns the exit code.
+int runHeadless(const Options& options, const InputScript& script, engine::View& view) {
+    view.setFrameSize(options.headlessSize.width, options.headlessSize.height);
+    std::unique_ptr<engine::SdlRenderer> renderer =
+        engine::SdlRenderer::createOffscreen(options.headlessSize, view.getDesignResolutionSize());
+    if (!renderer) {
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    director->setRenderer(renderer.get());
+    FrameDriver driver(options, script, *renderer, true);
+    long frame = 0;
+    bool saved = true;
+    for (; driver.wantsFrame(frame) && saved; ++frame) {
+        driver.beforeFrame(frame);
+        director->stepFrame(1.0f / 60);
+        saved = driver.afterFrame(frame);
+    }
+    director->setRenderer(nullptr);
+    if (!options.screenshotDir.empty()) {
+        std::printf("poprush: %ld frames, %ld screenshots in %s\n", frame,
+                    driver.getScreenshotCount(), options.screenshotDir.c_str());
+    }
+    return saved ? 0 : 1;
+}
+
+/// Runs the window at the director's frame rate until it is closed; returns the exit code.
+int runWindow(const Options& options, const InputScript& script, engine::View& view) {
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(view);
+    if (!window) {
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    director->setRenderer(&window->getRenderer());
+    FrameDriver driver(options, script, window->getRenderer(), false);
+    bool saved = true;
+    for (long frame = 0; saved && driver.wantsFrame(frame) && window->pumpEvents();) {
+        if (!director->isAnimating()) {
+            window->idle();
+            continue;
+        }
+        driver.beforeFrame(frame);
+        director->mainLoop();
+        saved = driver.afterFrame(frame);
+        window->waitForNextFrame();
+        ++frame;
+    }
+    director->setRenderer(nullptr);
+    return saved ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    InputScript script;
+    int code = readCommandLine(argc, argv, options, script);
+    if (code >= 0) {
+        return code;
+    }
+    bool headless = options.headless;
+    if (!headless && !hasDisplayVariable()) {
+        engine::log("poprush: no display, running headless");
+        headless = true;
+    }
+    engine::SdlSession session(headless);
+    if (!session.isStarted()) {
+        return 1;
+    }
+    if (!headless && !session.hasDisplay()) {
+        engine::log("poprush: SDL found no display (driver \"%s\"), running headless",
+                    session.getVideoDriver().c_str());
+        headless = true;
+    }
+    configureStorage(options);
+    engine::SdlBackend backend;
+    engine::Backend::setInstance(&backend);
+    engine::SdlAudio audio;
+    engine::AudioEngine::getInstance()->setBackend(&audio);
+    {
+        GameApplication app;
+        app.initGLContextAttrs();
+        app.applicationDidFinishLaunching();
+        engine::View* view = Director::getInstance()->getView();
+        code = headless ? runHeadless(options, script, *view) : runWindow(options, script, *view);
+        // Scenes and their textures go while the backend that made them is still here.
+        Director::getInstance()->reset();
+    }
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    engine::Backend::setInstance(nullptr);
+    engine::AutoreleasePool::getInstance()->clear();
+    return code;
+}

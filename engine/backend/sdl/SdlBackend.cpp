@@ -1,0 +1,110 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/backend/sdl/SdlTexture.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+/// `surface` converted to 32-bit pixels (with alpha only when it has some), freeing the
+/// original; null on failure.
+SDL_Surface* toBlitFormat(SDL_Surface* surface) {
+    bool hasAlpha = surface->format->Amask != 0 || SDL_HasColorKey(surface);
+    Uint32 format = hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+Texture2D* textureOf(SDL_Surface* surface, const std::string& path) {
+    Size size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+    return Texture2D::create(size, std::make_unique<SdlTexture>(surface), path);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+    int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(wanted) & wanted) != wanted) {
+        log("backend: SDL_image cannot load PNG and JPEG: %s", IMG_GetError());
+    }
+    if (TTF_Init() != 0) {
+        log("backend: SDL_ttf does not start: %s", TTF_GetError());
+    }
+}
+
+SdlBackend::~SdlBackend() {
+    for (auto& entry : m_fonts) {
+        TTF_CloseFont(entry.second);
+    }
+    // SDL_ttf counts its starts; SDL_image's start is process-wide and stays.
+    TTF_Quit();
+}
+
+Texture2D* SdlBackend::loadTexture(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        log("backend: cannot load image \"%s\": %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* surface = toBlitFormat(loaded);
+    if (!surface) {
+        log("backend: cannot convert image \"%s\": %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    return textureOf(surface, path);
+}
+
+Texture2D* SdlBackend::renderText(const std::string& fontPath, float fontSize,
+                                  const std::string& text, const Color3B& color) {
+    TTF_Font* ttf = font(fontPath, static_cast<int>(std::lround(fontSize)));
+    if (!ttf) {
+        return nullptr;
+    }
+    if (text.empty()) {
+        // Nothing to draw, but an empty label still has the font's line height.
+        return Texture2D::create(Size(0, static_cast<float>(TTF_FontHeight(ttf))), nullptr);
+    }
+    SDL_Color fg{color.r, color.g, color.b, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, text.c_str(), fg);
+    if (!rendered) {
+        log("backend: font \"%s\" cannot render text: %s", fontPath.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* surface = toBlitFormat(rendered);
+    if (!surface) {
+        log("backend: font \"%s\": cannot convert text: %s", fontPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    return textureOf(surface, "");
+}
+
+TTF_Font* SdlBackend::font(const std::string& path, int points) {
+    auto key = std::make_pair(path, points);
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end()) {
+        return it->second;
+    }
+    if (points <= 0) {
+        log("backend: font \"%s\" asked for size %d", path.c_str(), points);
+        return nullptr;
+    }
+    TTF_Font* opened = TTF_OpenFont(path.c_str(), points);
+    if (!opened) {
+        log("backend: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    m_fonts.emplace(key, opened);
+    return opened;
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/SdlTexture.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// Corners closer than this (in pixels) count as one line: transforms of plain
+// positions and scales leave float dust behind.
+constexpr float kAxisTolerance = 0.01f;
+
+bool near(float a, float b) { return std::fabs(a - b) < kAxisTolerance; }
+
+struct PixelQuad {
+    SDL_FPoint bottomLeft, bottomRight, topLeft, topRight;
+
+    bool isAxisAligned() const {
+        return near(bottomLeft.y, bottomRight.y) && near(topLeft.y, topRight.y) &&
+               near(bottomLeft.x, topLeft.x) && near(bottomRight.x, topRight.x);
+    }
+    /// The covered pixels, edges rounded so that neighbouring quads meet without gaps.
+    SDL_Rect bounds() const {
+        int x0 = static_cast<int>(std::lround(std::min(bottomLeft.x, bottomRight.x)));
+        int x1 = static_cast<int>(std::lround(std::max(bottomLeft.x, bottomRight.x)));
+        int y0 = static_cast<int>(std::lround(std::min(bottomLeft.y, topLeft.y)));
+        int y1 = static_cast<int>(std::lround(std::max(bottomLeft.y, topLeft.y)));
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    /// SDL's flip for a quad drawn mirrored (a negative scale).
+    SDL_RendererFlip flip() const {
+        int flip = SDL_FLIP_NONE;
+        if (bottomRight.x < bottomLeft.x) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (topLeft.y > bottomLeft.y) {  // pixel rows grow downwards
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        return static_cast<SDL_RendererFlip>(flip);
+    }
+};
+
+/// Two triangles over `quad`, texture corners from `source` in a `texSize` texture.
+void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad& quad,
+                  const SDL_Rect& source, const Size& texSize, SDL_Color color) {
+    float u0 = source.x / texSize.width, u1 = (source.x + source.w) / texSize.width;
+    float v0 = source.y / texSize.height, v1 = (source.y + source.h) / texSize.height;
+    SDL_Vertex vertices[4] = {{quad.topLeft, color, {u0, v0}},
+                              {quad.topRight, color, {u1, v0}},
+                              {quad.bottomLeft, color, {u0, v1}},
+                              {quad.bottomRight, color, {u1, v1}}};
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+}
+
+SDL_Rect sourceRect(const Rect& source) {
+    return SDL_Rect{static_cast<int>(std::lround(source.origin.x)),
+                    static_cast<int>(std::lround(source.origin.y)),
+                    static_cast<int>(std::lround(source.size.width)),
+                    static_cast<int>(std::lround(source.size.height))};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(const Size& pixels, const Size& design) {
+    int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!target) {
+        log("renderer: cannot make a %d x %d picture: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        log("renderer: no software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target, design));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, const Size& design) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        log("renderer: no renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, design));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size& design)
+    : m_renderer(renderer), m_target(target), m_design(design) {}
+
+SdlRenderer::~SdlRenderer() {
+    m_alive.reset();  // before SDL frees the textures made for this renderer
+    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_target);
+    SDL_FreeSurface(m_kept);
+}
+
+Size SdlRenderer::getOutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+std::string SdlRenderer::getName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(m_renderer, &info) == 0 ? info.name : "";
+}
+
+Vec2 SdlRenderer::designToPixel(const Vec2& point) const {
+    return Vec2(point.x * m_scaleX, (m_design.height - point.y) * m_scaleY);
+}
+
+void SdlRenderer::beginFrame() {
+    Size output = getOutputSize();
+    m_scaleX = output.width / m_design.width;
+    m_scaleY = output.height / m_design.height;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, const Quad& quad,
+                              const Color4B& tint) {
+    auto* data = dynamic_cast<SdlTexture*>(texture.getData());
+    SDL_Texture* sdlTexture = data ? data->textureFor(m_renderer, m_alive) : nullptr;
+    if (!sdlTexture || tint.a == 0) {
+        return;
+    }
+    auto toPixel = [this](const Vec2& p) {
+        Vec2 px = designToPixel(p);
+        return SDL_FPoint{px.x, px.y};
+    };
+    PixelQuad pq{toPixel(quad.bottomLeft), toPixel(quad.bottomRight), toPixel(quad.topLeft),
+                 toPixel(quad.topRight)};
+    SDL_Rect src = sourceRect(source);
+    if (!pq.isAxisAligned()) {
+        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdlTexture, 255);
+        drawGeometry(m_renderer, sdlTexture, pq, src, texture.getContentSize(),
+                     SDL_Color{tint.r, tint.g, tint.b, tint.a});
+        return;
+    }
+    // Modulation off (255) is what keeps the software blitter on its fast path.
+    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+    SDL_Rect bounds = pq.bounds();
+    SDL_FRect dst{static_cast<float>(bounds.x), static_cast<float>(bounds.y),
+                  static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
+    SDL_RendererFlip flip = pq.flip();
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(m_renderer, sdlTexture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(m_renderer, sdlTexture, &src, &dst, 0, nullptr, flip);
+    }
+}
+
+void SdlRenderer::drawSolid(const Quad& quad, const Color4B& color) {
+    if (color.a == 0) {
+        return;
+    }
+    Vec2 bl = designToPixel(quad.bottomLeft), br = designToPixel(quad.bottomRight);
+    Vec2 tl = designToPixel(quad.topLeft), tr = designToPixel(quad.topRight);
+    PixelQuad pq{{bl.x, bl.y}, {br.x, br.y}, {tl.x, tl.y}, {tr.x, tr.y}};
+    SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (pq.isAxisAligned()) {
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_Rect rect = pq.bounds();
+        SDL_RenderFillRect(m_renderer, &rect);
+        return;
+    }
+    drawGeometry(m_renderer, nullptr, pq, SDL_Rect{0, 0, 1, 1}, Size(1, 1),
+                 SDL_Color{color.r, color.g, color.b, color.a});
+}
+
+void SdlRenderer::endFrame() {
+    if (!m_target && m_keepFrame) {
+        m_keepFrame = false;
+        keepFrame();
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+bool SdlRenderer::keepFrame() {
+    Size output = getOutputSize();
+    int w = static_cast<int>(output.width), h = static_cast<int>(output.height);
+    if (!m_kept || m_kept->w != w || m_kept->h != h) {
+        SDL_FreeSurface(m_kept);
+        m_kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    if (!m_kept || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB888,
+                                        m_kept->pixels, m_kept->pitch) != 0) {
+        log("renderer: cannot read the frame back: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    SDL_Surface* picture = m_target ? m_target : m_kept;
+    if (!picture) {
+        log("renderer: no frame kept to save as \"%s\"", path.c_str());
+        return false;
+    }
+    if (IMG_SavePNG(picture, path.c_str()) != 0) {
+        log("renderer: cannot save \"%s\": %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+/// Draws frames with an SDL renderer: the design area (480 x 800 by default) is
+/// stretched to the output on each axis, also after the output changes size.
+/// Axis-aligned quads go through SDL's copy; rotated or skewed ones through its
+/// geometry call. Colour and alpha modulation are set only for tinted draws, so
+/// the software blitter keeps its fast path for everything else.
+class SdlRenderer : public Renderer {
+public:
+    /// A software renderer onto an offscreen picture of `pixels` (no window needed);
+    /// null after logging a line when SDL cannot make it.
+    static std::unique_ptr<SdlRenderer> createOffscreen(const Size& pixels,
+                                                        const Size& design = Size(480, 800));
+    /// A renderer for `window` (not owned): SDL's accelerated one when there is one,
+    /// else software; null after logging a line.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window,
+                                                        const Size& design = Size(480, 800));
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame() override;
+    void drawTexture(const Texture2D& texture, const Rect& source, const Quad& quad,
+                     const Color4B& tint) override;
+    void drawSolid(const Quad& quad, const Color4B& color) override;
+    void endFrame() override;
+
+    /// The output's size in pixels.
+    Size getOutputSize() const;
+    /// The name SDL gives its renderer ("software", "opengl", ...).
+    std::string getName() const;
+    /// Saves the last finished frame as a PNG at `path`; returns false after logging
+    /// a line. A window's frame is kept for this only after keepNextFrame().
+    bool savePng(const std::string& path);
+    /// Makes the next endFrame() of a window renderer keep a copy of the frame for savePng.
+    void keepNextFrame() { m_keepFrame = true; }
+    /// The pixel the design point `point` lands on.
+    Vec2 designToPixel(const Vec2& point) const;
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size& design);
+
+    /// Copies the current picture into m_kept; false after logging a line.
+    bool keepFrame();
+
+    SDL_Renderer* m_renderer;
+    SDL_Surface* m_target;  // the offscreen picture, null for a window
+    SDL_Surface* m_kept = nullptr;
+    bool m_keepFrame = false;
+    Size m_design;
+    float m_scaleX = 1;
+    float m_scaleY = 1;
+    // Expires when this renderer goes, telling textures that theirs went with it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/backend/sdl/SdlTexture.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+SdlTexture::SdlTexture(SDL_Surface* surface) : m_surface(surface) {}
+
+SdlTexture::~SdlTexture() {
+    dropTexture();
+    SDL_FreeSurface(m_surface);
+}
+
+void SdlTexture::dropTexture() {
+    // A texture whose renderer is gone was freed with it.
+    if (m_texture && !m_rendererAlive.expired()) {
+        SDL_DestroyTexture(m_texture);
+    }
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_rendererAlive.reset();
+}
+
+SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::weak_ptr<void>& alive) {
+    bool sameRenderer = m_texture && m_renderer == renderer && !m_rendererAlive.expired() &&
+                        !m_rendererAlive.owner_before(alive) && !alive.owner_before(m_rendererAlive);
+    if (sameRenderer) {
+        return m_texture;
+    }
+    dropTexture();
+    m_texture = SDL_CreateTextureFromSurface(renderer, m_surface);
+    if (!m_texture) {
+        log("renderer: cannot make a texture of %d x %d: %s", m_surface->w, m_surface->h,
+            SDL_GetError());
+        return nullptr;
+    }
+    m_renderer = renderer;
+    m_rendererAlive = alive;
+    return m_texture;
+}
+
+}  // namespace engine
