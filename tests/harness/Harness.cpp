@@ -1,5 +1,6 @@
 #include "harness/Harness.h"
 
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -12,6 +13,16 @@ using engine::Director;
 using engine::Node;
 using engine::Vec2;
 
+namespace {
+
+/// The real image and font loaders, shared by every test in the process.
+engine::SdlBackend& loaders() {
+    static engine::SdlBackend backend;
+    return backend;
+}
+
+}  // namespace
+
 Harness::Harness(float windowWidth, float windowHeight) {
     Director* director = Director::getInstance();
     director->reset();
@@ -19,6 +30,7 @@ Harness::Harness(float windowWidth, float windowHeight) {
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setView(view);
     engine::FileUtils::getInstance()->setSearchPaths({POPRUSH_ASSETS_DIR});
+    engine::Backend::setInstance(&loaders());
     engine::AudioEngine::getInstance()->clearPlayedEffects();
 }
 
