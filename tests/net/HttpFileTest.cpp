@@ -312,3 +312,28 @@ TEST_F(HttpFileTest, BadTargetsFailOnceAndLeaveNothingRunning) {
     }
     EXPECT_TRUE(filesInDir().empty());
 }
+
+TEST_F(HttpFileTest, ResumeDownloadGoesOnFromThePartialFile) {
+    std::string content = randomBytes(6000, 6);
+    std::ofstream(target + ".tmp", std::ios::binary) << content.substr(0, 3000);
+    ScriptedHttpServer server;
+    server.play({answer("206 Partial Content", "Content-Range: bytes 3000-5999/6000\r\n",
+                        content.substr(3000))});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.resumeDownload(url.c_str(), target.c_str());
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_NE(server.request(0).find("\r\nRange: bytes=3000-\r\n"), std::string::npos)
+        << server.request(0);
+    EXPECT_EQ(lastParam(HTTP_FILE_SIZE), 6000);
+    EXPECT_EQ(sha(readFile(target)), sha(content));
+}
+
+TEST_F(HttpFileTest, ResumeDownloadWithoutAPartialFileStartsAtByteZero) {
+    ScriptedHttpServer server;
+    server.play({answer("200 OK", "", "whole")});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.resumeDownload(url.c_str(), target.c_str());
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_EQ(server.request(0).find("Range:"), std::string::npos) << server.request(0);
+    EXPECT_EQ(readFile(target), "whole");
+}
