@@ -50,7 +50,7 @@ bool SdlAudio::openDevice() {
     log("audio: no sound device (%s); playing silently through SDL's dummy driver",
         Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && openMixer()) {
         return true;
     }

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Texture2D.h"
+#include "harness/LogCapture.h"
+#include "harness/TempDataDir.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kAssets = POPRUSH_ASSETS_DIR "/";
+const std::string kFont = kAssets + "fonts/Marker Felt.ttf";
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    ~SdlBackendTest() override { AutoreleasePool::getInstance()->clear(); }
+
+    SdlBackend backend;
+    harness::LogCapture log;
+};
+
+TEST_F(SdlBackendTest, LoadsImagesWithoutAWindow) {
+    struct Case {
+        const char* file;
+        Size size;
+    };
+    const Case cases[] = {
+        {"img/background.jpg", Size(480, 800)},
+        {"effect/lizi_1.png", Size(128, 128)},
+        {"effect/lizi_7.png", Size(128, 128)},
+    };
+    for (const Case& c : cases) {
+        Texture2D* texture = backend.loadTexture(kAssets + c.file);
+        ASSERT_NE(texture, nullptr) << c.file;
+        EXPECT_EQ(texture->getContentSize(), c.size) << c.file;
+        EXPECT_EQ(texture->getPath(), kAssets + c.file) << c.file;
+        EXPECT_NE(texture->getData(), nullptr) << c.file;
+    }
+}
+
+TEST_F(SdlBackendTest, MissingOrBrokenImageIsNullWithOneLineNamingIt) {
+    harness::TempDataDir dir;
+    std::string broken = dir.file("broken.png");
+    std::ofstream(broken) << "not a picture";
+    for (const std::string& path : {dir.file("missing.png"), broken}) {
+        log.clear();
+        EXPECT_EQ(backend.loadTexture(path), nullptr) << path;
+        EXPECT_EQ(log.countContaining(path), 1) << path;
+    }
+}
+
+TEST_F(SdlBackendTest, TextTextureHasTheTextsSize) {
+    Texture2D* one = backend.renderText(kFont, 24, "8", Color3B::WHITE);
+    Texture2D* three = backend.renderText(kFont, 24, "888", Color3B::WHITE);
+    Texture2D* big = backend.renderText(kFont, 48, "8", Color3B::WHITE);
+    ASSERT_TRUE(one && three && big);
+    EXPECT_GT(one->getContentSize().width, 0);
+    EXPECT_GT(three->getContentSize().width, 2 * one->getContentSize().width);
+    EXPECT_EQ(three->getContentSize().height, one->getContentSize().height);
+    EXPECT_GT(big->getContentSize().height, one->getContentSize().height);
+    EXPECT_EQ(one->getPath(), "");
+}
+
+TEST_F(SdlBackendTest, EmptyTextHasNoWidthButTheLineHeight) {
+    Texture2D* empty = backend.renderText(kFont, 24, "", Color3B::WHITE);
+    Texture2D* one = backend.renderText(kFont, 24, "8", Color3B::WHITE);
+    ASSERT_TRUE(empty && one);
+    EXPECT_EQ(empty->getContentSize(), Size(0, one->getContentSize().height));
+}
+
+TEST_F(SdlBackendTest, BadFontIsNullWithOneLineNamingIt) {
+    struct Case {
+        std::string font;
+        float size;
+    };
+    const Case cases[] = {{kAssets + "fonts/missing.ttf", 24}, {kFont, 0}};
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(backend.renderText(c.font, c.size, "8", Color3B::WHITE), nullptr) << c.font;
+        EXPECT_EQ(log.countContaining(c.font), 1) << c.font << " at " << c.size;
+    }
+}
+
+}  // namespace

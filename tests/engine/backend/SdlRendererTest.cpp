@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "PictureFiles.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
+#include "harness/TempDataDir.h"
+
+using namespace engine;
+using backendtest::Picture;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kWhite(255, 255, 255, 255);
+
+/// Draws a part of a texture on its content size, as a sprite does.
+class PictureNode : public Node {
+public:
+    static PictureNode* create(Texture2D* texture, const Rect& source, const Color4B& tint) {
+        auto* node = new PictureNode();
+        node->m_texture = texture;
+        node->m_source = source;
+        node->m_tint = tint;
+        node->setContentSize(source.size);
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override {
+        const Size& size = getContentSize();
+        renderer.drawTexture(*m_texture, m_source,
+                             Quad::of(Rect(0, 0, size.width, size.height), nodeToWorld), m_tint);
+    }
+
+private:
+    RefPtr<Texture2D> m_texture;
+    Rect m_source;
+    Color4B m_tint;
+};
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    SdlRendererTest() {
+        // 20 x 20: the top half red, the bottom half blue (rows from the top).
+        backendtest::writePng(dir.file("halves.png"), 20, 20,
+                              {{Rect(0, 0, 20, 10), kRed}, {Rect(0, 10, 20, 10), kBlue}});
+        halves = backend.loadTexture(dir.file("halves.png"));
+        root = Node::create();
+    }
+    ~SdlRendererTest() override {
+        root = RefPtr<Node>();
+        halves = RefPtr<Texture2D>();
+        AutoreleasePool::getInstance()->clear();
+    }
+
+    /// `root` drawn onto an offscreen picture of `pixels`, saved as a PNG and read back.
+    Picture render(const Size& pixels = Size(480, 800)) {
+        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(pixels);
+        EXPECT_NE(renderer, nullptr);
+        renderer->beginFrame();
+        root->visit(*renderer, AffineTransform());
+        renderer->endFrame();
+        std::string path = dir.file("frame.png");
+        EXPECT_TRUE(renderer->savePng(path));
+        return Picture(path);
+    }
+    PictureNode* addPicture(const Rect& source, const Vec2& at, const Color4B& tint = kWhite) {
+        PictureNode* node = PictureNode::create(halves.get(), source, tint);
+        node->setPosition(at);
+        root->addChild(node);
+        return node;
+    }
+
+    harness::TempDataDir dir;
+    SdlBackend backend;
+    RefPtr<Texture2D> halves;
+    RefPtr<Node> root;
+};
+
+TEST_F(SdlRendererTest, DrawsTexturePartsWithTheSourceOriginAtTheTopLeft) {
+    addPicture(Rect(0, 0, 20, 20), Vec2(100, 100));  // pixels x 100-119, rows 680-699
+    addPicture(Rect(0, 10, 20, 10), Vec2(200, 100));  // the bottom half only: rows 690-699
+    Picture frame = render();
+    ASSERT_TRUE(frame.isLoaded());
+    EXPECT_EQ(frame.at(105, 682), kRed);
+    EXPECT_EQ(frame.at(105, 697), kBlue);
+    EXPECT_EQ(frame.at(205, 691), kBlue);
+    EXPECT_EQ(frame.at(205, 698), kBlue);
+    EXPECT_EQ(frame.at(205, 688), Color4B(0, 0, 0, 255)) << "cleared to black";
+    EXPECT_EQ(frame.at(99, 690), Color4B(0, 0, 0, 255)) << "nothing left of the picture";
+}
+
+TEST_F(SdlRendererTest, DesignAreaFillsEveryOutputSizeOnEachAxis) {
+    // Blue everywhere, red on the lower-left quarter of the design area.
+    root->addChild(LayerColor::create(kBlue, 480, 800));
+    root->addChild(LayerColor::create(kRed, 240, 400));
+    const Size outputs[] = {Size(480, 800), Size(360, 600), Size(720, 1280), Size(1080, 2340),
+                            Size(800, 480)};
+    for (const Size& out : outputs) {
+        Picture frame = render(out);
+        ASSERT_TRUE(frame.isLoaded());
+        int w = frame.getWidth(), h = frame.getHeight();
+        std::string name = std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_EQ(w, out.width) << name;
+        EXPECT_EQ(h, out.height) << name;
+        EXPECT_EQ(frame.at(0, 0), kBlue) << name << ": no border at the top left";
+        EXPECT_EQ(frame.at(w - 1, h - 1), kBlue) << name << ": no border at the bottom right";
+        EXPECT_EQ(frame.at(0, h - 1), kRed) << name << ": the design origin is bottom left";
+        EXPECT_EQ(frame.at(w / 2 - 1, h / 2), kRed) << name;
+        EXPECT_EQ(frame.at(w / 2, h / 2), kBlue) << name << ": red ends at half the width";
+        EXPECT_EQ(frame.at(w / 2 - 1, h / 2 - 1), kBlue) << name << ": red ends at half the height";
+    }
+}
+
+TEST_F(SdlRendererTest, TintAppliesToItsDrawOnly) {
+    root->addChild(LayerColor::create(kBlue, 480, 800));
+    addPicture(Rect(0, 0, 20, 10), Vec2(0, 0), Color4B(120, 120, 120, 255));  // pressed grey
+    addPicture(Rect(0, 0, 20, 10), Vec2(40, 0));  // the same texture untinted afterwards
+    addPicture(Rect(0, 0, 20, 10), Vec2(80, 0), Color4B(255, 255, 255, 0));  // invisible
+    addPicture(Rect(0, 0, 20, 10), Vec2(120, 0), Color4B(255, 255, 255, 128));  // half
+    Picture frame = render();
+    EXPECT_EQ(frame.at(5, 795), Color4B(120, 0, 0, 255));
+    EXPECT_EQ(frame.at(45, 795), kRed) << "a tint must not stay on the shared texture";
+    EXPECT_EQ(frame.at(85, 795), kBlue);
+    Color4B half = frame.at(125, 795);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.b, 127, 2);
+}
+
+TEST_F(SdlRendererTest, NegativeScalesMirrorThePicture) {
+    PictureNode* upsideDown = addPicture(Rect(0, 0, 20, 20), Vec2(100, 120));
+    upsideDown->setScaleY(-1);  // covers design y 100-120 again, turned over
+    PictureNode* mirrored = addPicture(Rect(0, 0, 20, 20), Vec2(220, 100));
+    mirrored->setScaleX(-1);  // covers design x 200-220
+    Picture frame = render();
+    EXPECT_EQ(frame.at(105, 682), kBlue);
+    EXPECT_EQ(frame.at(105, 697), kRed);
+    EXPECT_EQ(frame.at(205, 682), kRed);
+    EXPECT_EQ(frame.at(205, 697), kBlue);
+}
+
+TEST_F(SdlRendererTest, RotatedQuadsAreDrawnAsTheirShape) {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(Size(480, 800));
+    // Diamonds around (240, 400) and (240, 600) design: corners on the axes, 100 out.
+    Quad solid{{240, 300}, {340, 400}, {140, 400}, {240, 500}};
+    Quad textured{{240, 500}, {340, 600}, {140, 600}, {240, 700}};
+    renderer->beginFrame();
+    renderer->drawSolid(solid, kRed);
+    renderer->drawTexture(*halves, Rect(10, 12, 4, 4), textured, kWhite);  // all blue
+    renderer->endFrame();
+    ASSERT_TRUE(renderer->savePng(dir.file("d.png")));
+    Picture frame(dir.file("d.png"));
+    EXPECT_EQ(frame.at(240, 400), kRed);
+    EXPECT_EQ(frame.at(150, 310), Color4B(0, 0, 0, 255)) << "outside the diamond";
+    EXPECT_EQ(frame.at(240, 200), kBlue);
+    EXPECT_EQ(frame.at(150, 110), Color4B(0, 0, 0, 255)) << "outside the diamond";
+}
+
+TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
+    Texture2D* text =
+        backend.renderText(POPRUSH_ASSETS_DIR "/fonts/Marker Felt.ttf", 60, "W", Color3B(200, 30, 10));
+    ASSERT_NE(text, nullptr);
+    const Size& size = text->getContentSize();
+    auto* node = PictureNode::create(text, Rect(0, 0, size.width, size.height), kWhite);
+    root->addChild(node);
+    Picture frame = render();
+    int inked = 0;
+    for (int y = 800 - static_cast<int>(size.height); y < 800; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            inked += frame.at(x, y) == Color4B(200, 30, 10, 255);
+        }
+    }
+    EXPECT_GT(inked, 50);
+}
+
+TEST_F(SdlRendererTest, TexturesOutliveTheRendererThatDrewThem) {
+    addPicture(Rect(0, 0, 20, 20), Vec2(0, 0));
+    render();
+    Picture again = render();  // a new renderer draws the same texture
+    EXPECT_EQ(again.at(5, 785), kRed);
+}
+
+}  // namespace
