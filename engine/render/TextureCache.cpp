@@ -1,0 +1,53 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Backend.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+TextureCache* g_textureCache = nullptr;
+}
+
+TextureCache* TextureCache::getInstance() {
+    if (!g_textureCache) {
+        g_textureCache = new TextureCache();
+    }
+    return g_textureCache;
+}
+
+void TextureCache::destroyInstance() {
+    delete g_textureCache;
+    g_textureCache = nullptr;
+}
+
+Texture2D* TextureCache::addImage(const std::string& assetName) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(assetName)) {
+        log("TextureCache: cannot find image \"%s\"", assetName.c_str());
+        return nullptr;
+    }
+    std::string path = files->fullPathForFilename(assetName);
+    auto found = m_textures.find(path);
+    if (found != m_textures.end()) {
+        return found->second.get();
+    }
+    Backend* backend = Backend::getInstance();
+    if (!backend) {
+        log("TextureCache: no backend to load image \"%s\"", assetName.c_str());
+        return nullptr;
+    }
+    // The backend logs its own line when the file does not decode.
+    Texture2D* texture = backend->loadTexture(path);
+    if (texture) {
+        m_textures[path] = texture;
+    }
+    return texture;
+}
+
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+/// Every image loaded so far, by its full path, so each file is loaded once
+/// and sprites of one picture share one texture. Main thread only.
+class TextureCache {
+public:
+    /// The process-wide cache, created on first use and owned by the class.
+    static TextureCache* getInstance();
+    /// Deletes the cache and every texture only it holds (tests start afresh).
+    static void destroyInstance();
+
+    /// The texture of the asset `assetName` (a name on the search paths or an
+    /// absolute path), loaded on first use and held by the cache; null with
+    /// one log line naming the file when it is missing, cannot be decoded or
+    /// no backend is installed.
+    Texture2D* addImage(const std::string& assetName);
+    /// Forgets every texture; those still used by sprites live on with them.
+    void removeAllTextures();
+    /// Number of textures held.
+    size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+
+    std::map<std::string, RefPtr<Texture2D>> m_textures;
+};
+
+}  // namespace engine
