@@ -94,6 +94,7 @@ bool HttpFile::openTmpFile(bool keepPartial) {
         return true;
     }
     std::remove(m_tmpName);
+    m_received = 0;
     m_file = std::fopen(m_tmpName, "wb");
     if (m_file) {
         bufferWrites();
@@ -233,10 +234,14 @@ void HttpFile::onComplete() {
 }
 
 void HttpFile::fail() {
-    // Bytes after m_received may be half written; the next request overwrites them.
     m_client.close();
-    std::fflush(m_file);
-    std::fseek(m_file, m_received, SEEK_SET);
+    // Only what reached the disk counts: the file is opened again at its size,
+    // and whatever the write buffer still held is dropped.
+    std::fclose(m_file);
+    m_file = nullptr;
+    if (!openTmpFile(true)) {
+        LOG_INFO("HttpFile: cannot open %s again", m_tmpName);
+    }
     NotifyEvent(HTTP_FILE_FAILED, nullptr);
 }
 

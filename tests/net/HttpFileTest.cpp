@@ -1,7 +1,10 @@
 #include "net/HttpFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdint>
@@ -336,4 +339,28 @@ TEST_F(HttpFileTest, ResumeDownloadWithoutAPartialFileStartsAtByteZero) {
     ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
     EXPECT_EQ(server.request(0).find("Range:"), std::string::npos) << server.request(0);
     EXPECT_EQ(readFile(target), "whole");
+}
+
+TEST_F(HttpFileTest, FailedWriteGoesOnFromWhatReachedTheDisk) {
+    NginxServer nginx;
+    std::string content = randomBytes(5 * 1024 * 1024, 8);
+    std::ofstream(nginx.docRoot() + "/big.bin", std::ios::binary) << content;
+    ASSERT_TRUE(nginx.start()) << nginx.lastError();
+
+    // A file size limit stands in for a full disk: writes past it fail.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 3 * 1024 * 1024 + 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    file.download(nginx.url("/big.bin").c_str(), target.c_str(), true);
+    bool failed = tickUntil([&] { return has(HTTP_FILE_FAILED); });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+    ASSERT_TRUE(failed);
+
+    silence(HttpFile::kFirstPieceTimeoutMs + 1);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_EQ(sha(readFile(target)), sha(content));
 }
