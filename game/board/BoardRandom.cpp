@@ -2,12 +2,10 @@
 
 #include <cstdlib>
 
-std::time_t wallClockSeconds() {
-    return std::time(nullptr);
-}
+#include "engine/platform/Clock.h"
 
 void seedBoardRandom() {
-    srand48(static_cast<long>(wallClockSeconds()));
+    srand48(static_cast<long>(engine::wallClockSeconds()));
 }
 
 double randomUnit() {

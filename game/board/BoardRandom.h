@@ -1,14 +1,10 @@
 #pragma once
 
-#include <ctime>
-
 // The board's one random source: the C library's 48-bit generator, seeded with the
 // wall clock in whole seconds each time a board is built, so two boards built within
 // one second are the same. Nothing else in the game draws from it.
 
-/// Returns the wall-clock time in whole seconds.
-std::time_t wallClockSeconds();
-/// Seeds the generator with wallClockSeconds().
+/// Seeds the generator with the engine's wall clock in whole seconds.
 void seedBoardRandom();
 /// Returns a uniform real in [0, 1): the next draw divided by 2^31.
 double randomUnit();
