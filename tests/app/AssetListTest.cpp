@@ -167,7 +167,7 @@ constexpr float kCell = 68;
 // Loads through the real SDL loaders and SDL_mixer (dummy audio driver, no window).
 class AssetListTest : public ::testing::Test {
 protected:
-    AssetListTest() {
+    AssetListTest() : m_previousBackend(engine::Backend::getInstance()) {
         engine::Backend::setInstance(&m_backend);
         AudioEngine::getInstance()->setBackend(&m_audio);
     }
@@ -175,11 +175,12 @@ protected:
         SpriteFrameCache::destroyInstance();
         TextureCache::destroyInstance();
         AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Backend::setInstance(nullptr);
+        engine::Backend::setInstance(m_previousBackend);
     }
 
     harness::Harness m_harness;
     engine::SdlSession m_session{true};
+    engine::Backend* m_previousBackend;
     engine::SdlBackend m_backend;
     engine::SdlAudio m_audio;
 };
