@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "harness/Harness.h"
+
+class PopNodeLayer;
 
 namespace engine {
 class SdlBackend;
@@ -19,6 +23,15 @@ protected:
 
     /// Fills the session state for `level` of `mode` as the game scene does.
     void startLevel(int mode, int level);
+    /// Runs a scene holding a new board at (10, 90), as the game scene places it, and
+    /// returns the board (owned by the scene).
+    PopNodeLayer* showBoard();
+    /// Recolours every tile of `board` from a drawing, top row first, one digit a tile.
+    static void paint(PopNodeLayer* board, const std::vector<std::string>& rowsTopFirst);
+    /// Taps the centre of cell (`row`, `col`) of the board shown.
+    void tapCell(int row, int col);
+    /// Returns the design position of board point `local`.
+    static engine::Vec2 onScreen(const engine::Vec2& local);
 
     std::unique_ptr<engine::SdlBackend> m_backend;
     harness::Harness m_harness;
