@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/Value.h"
+#include "engine/fakes/FakeBackend.h"
+#include "engine/fakes/RecordingRenderer.h"
+#include "harness/Harness.h"
+#include "harness/LogCapture.h"
+
+namespace fakes {
+
+/// A fresh engine with the fake backend, a recording renderer, empty texture
+/// and frame caches, and the test's own directory first on the search path,
+/// so tests write their assets there.
+class DrawingFixture : public ::testing::Test {
+protected:
+    DrawingFixture();
+    ~DrawingFixture() override;
+
+    /// Writes `contents` to the asset `name` (folders made as needed); returns its path.
+    std::string writeAsset(const std::string& name, const std::string& contents);
+    /// Writes `map` as a property list to the asset `name`; returns its path.
+    std::string writePlist(const std::string& name, const engine::ValueMap& map);
+
+    harness::Harness h;
+    FakeBackend backend;
+    RecordingRenderer renderer;
+    harness::LogCapture logs;
+};
+
+}  // namespace fakes

@@ -1,0 +1,45 @@
+#include "engine/fakes/FakeBackend.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace fakes {
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+FakeBackend::FakeBackend() { engine::Backend::setInstance(this); }
+
+FakeBackend::~FakeBackend() { engine::Backend::setInstance(nullptr); }
+
+void FakeBackend::addImage(const std::string& fileName, const engine::Size& size) {
+    m_sizes["/" + fileName] = size;
+}
+
+engine::Texture2D* FakeBackend::loadTexture(const std::string& path) {
+    m_loads.push_back(path);
+    for (const auto& [end, size] : m_sizes) {
+        if (endsWith(path, end)) {
+            return engine::Texture2D::create(size, nullptr, path);
+        }
+    }
+    engine::log("FakeBackend: cannot decode \"%s\"", path.c_str());
+    return nullptr;
+}
+
+engine::Texture2D* FakeBackend::renderText(const std::string& fontPath, float fontSize,
+                                           const std::string& text, const engine::Color3B&) {
+    m_renders.push_back(text);
+    if (endsWith(fontPath, "bad.ttf")) {
+        engine::log("FakeBackend: cannot use font \"%s\"", fontPath.c_str());
+        return nullptr;
+    }
+    return engine::Texture2D::create(engine::Size(10.0f * text.size(), fontSize), nullptr);
+}
+
+}  // namespace fakes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/Backend.h"
+
+namespace fakes {
+
+/// A backend that decodes nothing: it knows the pixel size of the images it
+/// was told about (by file name) and renders text as a box of a known size.
+/// Installs itself while it lives.
+class FakeBackend : public engine::Backend {
+public:
+    FakeBackend();
+    ~FakeBackend() override;
+    FakeBackend(const FakeBackend&) = delete;
+    FakeBackend& operator=(const FakeBackend&) = delete;
+
+    /// Images whose path ends in "/`fileName`" load with `size`; others fail.
+    void addImage(const std::string& fileName, const engine::Size& size);
+
+    /// A texture of the known size, or null with a log line.
+    engine::Texture2D* loadTexture(const std::string& path) override;
+    /// A texture of (10 x characters, font size), or null for a font whose
+    /// path ends in "bad.ttf".
+    engine::Texture2D* renderText(const std::string& fontPath, float fontSize,
+                                  const std::string& text, const engine::Color3B& color) override;
+
+    /// Every path loaded, in order.
+    const std::vector<std::string>& loads() const { return m_loads; }
+    /// Every text rendered, in order.
+    const std::vector<std::string>& renders() const { return m_renders; }
+
+private:
+    std::map<std::string, engine::Size> m_sizes;
+    std::vector<std::string> m_loads;
+    std::vector<std::string> m_renders;
+};
+
+}  // namespace fakes
