@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PropertyList.h"
@@ -14,6 +15,7 @@ DrawingFixture::DrawingFixture() {
     engine::TextureCache::destroyInstance();
     engine::SpriteFrameCache::destroyInstance();
     engine::FileUtils::getInstance()->addSearchPath(h.dataDir().path(), true);
+    h.run(engine::Scene::create());
 }
 
 DrawingFixture::~DrawingFixture() {

@@ -14,7 +14,7 @@ namespace fakes {
 
 /// A fresh engine with the fake backend, a recording renderer, empty texture
 /// and frame caches, and the test's own directory first on the search path,
-/// so tests write their assets there.
+/// so tests write their assets there; an empty scene is running.
 class DrawingFixture : public ::testing::Test {
 protected:
     DrawingFixture();
