@@ -27,10 +27,12 @@ def _mix(length):
 
 
 def _add(buf, start, dur, voice, gain=1.0):
+    """Mixes `voice` into `buf` from `start` for `dur` seconds, fading its last 30 ms so it ends without a click."""
     i0 = int(start * RATE)
     for i in range(int(dur * RATE)):
         if i0 + i < len(buf):
-            buf[i0 + i] += gain * voice(i / RATE, dur)
+            t = i / RATE
+            buf[i0 + i] += gain * voice(t, dur) * min(1.0, (dur - t) / 0.03)
 
 
 def bell(freq):
@@ -109,7 +111,7 @@ def _write_wav(samples, path):
 def encode(samples, out_path):
     """Writes `samples` as MP3 or Ogg Vorbis, as the file name's extension says."""
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
-    codec = ["-c:a", "libmp3lame", "-b:a", "64k", "-id3v2_version", "0", "-write_xing", "0"]
+    codec = ["-c:a", "libmp3lame", "-b:a", "64k", "-id3v2_version", "0"]
     if out_path.endswith(".ogg"):
         codec = ["-c:a", "libvorbis", "-q:a", "3"]
     with tempfile.TemporaryDirectory() as tmp:
