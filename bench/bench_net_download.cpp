@@ -3,7 +3,7 @@
 //  - BM_DownloadRateLimited: nginx limited to 20 MB/s; HttpFile ticked every
 //    0.1 s by the engine's scheduler inside a director stepping at 60 frames a
 //    second, the file on disk (in_memory:0) or in /dev/shm (in_memory:1).
-//    Counters: file_MBps, curl_MBps, ratio, longest_tick_ms.
+//    Counters: file_MBps, curl_MBps, ratio, longest_tick_ms, ticks, ticks_over_5ms.
 //  - BM_DownloadUnlimited: a 64 MB file; the same director download, the
 //    netfetch program, and curl. Counters: director_MBps, netfetch_MBps,
 //    curl_MBps, longest_tick_ms.
@@ -50,14 +50,20 @@ public:
             tick(dt);
             std::chrono::duration<double, std::milli> took = SteadyClock::now() - begin;
             m_longestMs = std::max(m_longestMs, took.count());
+            m_ticks += 1;
+            m_slowTicks += took.count() > 5.0;
         });
     }
     void stop(const void* owner) override { m_inner->stop(owner); }
     double longestMs() const { return m_longestMs; }
+    int ticks() const { return m_ticks; }
+    int slowTicks() const { return m_slowTicks; }
 
 private:
     net::TickSource* m_inner;
     double m_longestMs = 0;
+    int m_ticks = 0;
+    int m_slowTicks = 0;  // over 5 ms
 };
 
 struct Download {
@@ -74,6 +80,8 @@ void onFileEvent(void* self, net::HTTP_FILE_EVENT event, void*) {
 struct DirectorRun {
     double seconds = -1;  // negative when the file did not arrive whole
     double longestTickMs = 0;
+    int ticks = 0;
+    int slowTicks = 0;
 };
 
 // Downloads url into target with HttpFile on the engine's ticks, stepping the
@@ -105,6 +113,8 @@ DirectorRun downloadInDirector(const std::string& url, const std::string& target
         }
     }
     run.longestTickMs = ticks.longestMs();
+    run.ticks = ticks.ticks();
+    run.slowTicks = ticks.slowTicks();
     fs::remove(target);
     return run;
 }
@@ -207,6 +217,8 @@ void BM_DownloadRateLimited(benchmark::State& state) {
         state.counters["curl_MBps"] = curlSpeed / kMB;
         state.counters["ratio"] = fileSpeed / curlSpeed;
         state.counters["longest_tick_ms"] = run.longestTickMs;
+        state.counters["ticks"] = run.ticks;
+        state.counters["ticks_over_5ms"] = run.slowTicks;
     }
 }
 BENCHMARK(BM_DownloadRateLimited)

@@ -41,7 +41,7 @@ public:
     /// Time one tick may spend reading what has arrived.
     static constexpr int kTickBudgetMs = 4;
     /// Bytes gathered before they are written to the file.
-    static constexpr int kWriteBufferSize = 1 << 20;
+    static constexpr int kWriteBufferSize = 256 * 1024;
 
     /// `ticks` (not owned, outlives the downloader) calls onTimer() every 0.1 s; with null
     /// the owner calls it. `clock` (not owned, null: the system's) times the watchdog.
