@@ -73,6 +73,9 @@ bool PopNodeLayer::init() {
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_cols; ++c) {
             PopNode* node = PopNode::create(m_iconNo);
+            if (!node) {
+                return false;
+            }
             node->setRow(r);
             node->setCol(c);
             node->setPosition(cellOrigin(r, c));
@@ -181,7 +184,7 @@ void PopNodeLayer::settleAfterPop(engine::Vec2 comboPosition) {
 }
 
 void PopNodeLayer::SearchVector(PopNode* node, int type, NodeList& list) {
-    BoardCells board = cellsOf();
+    BoardCells board = getCells();
     std::vector<CellPos> found;
     searchGroup(board, {node->getRow(), node->getCol()}, type, found);
     for (CellPos pos : found) {
@@ -190,7 +193,7 @@ void PopNodeLayer::SearchVector(PopNode* node, int type, NodeList& list) {
     }
 }
 
-BoardCells PopNodeLayer::cellsOf() const {
+BoardCells PopNodeLayer::getCells() const {
     BoardCells board;
     board.rows = m_rows;
     board.cols = m_cols;
@@ -205,7 +208,7 @@ BoardCells PopNodeLayer::cellsOf() const {
 // The falling tile aims at the exact corner of its new cell, so a tile that was still
 // on its way from an earlier pop never comes to rest between cells.
 void PopNodeLayer::MoveNodes() {
-    BoardCells board = cellsOf();
+    BoardCells board = getCells();
     for (const CellSwap& swap : gravityPass(board)) {
         PopNode*& popped = cell({swap.row, swap.col});
         PopNode*& falling = cell({swap.fromRow, swap.col});

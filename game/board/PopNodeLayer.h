@@ -66,6 +66,8 @@ public:
     }
     /// Returns the tile of cell (`row`, `col`), owned by the board, or null outside it.
     PopNode* getNode(int row, int col) const;
+    /// Returns the colours and marks of every cell, as the rules see the board.
+    BoardCells getCells() const;
     /// Returns the group of the last pop, in the order found.
     const NodeList& getSelectNodes() const { return m_selectNodes; }
 
@@ -78,7 +80,6 @@ private:
     void popSelected(const char* burstFile);
     void settleAfterPop(engine::Vec2 comboPosition);
     void growIn(engine::Node* node, float scale, uint8_t opacity, float seconds);
-    BoardCells cellsOf() const;
     PopNode*& cell(CellPos pos) { return m_popNodes[pos.row][pos.col]; }
 
     PopNode* m_popNodes[kMaxRows][kMaxCols] = {};
