@@ -25,22 +25,20 @@ def _draw(c):
 
 
 def replay(c, cx, cy, r, ink):
+    """A circular arrow running clockwise, its head at the top right."""
     d = _draw(c)
-    w = round(c.s(r * 0.32))
-    d.arc(c.box(cx - r * 0.8, cy - r * 0.8, cx + r * 0.8, cy + r * 0.8), 300, 210 + 360, fill=rgba(ink), width=w)
-    a = math.radians(300)
-    tip = (cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a))
-    c.fill(
-        polygon_mask(
-            c,
-            [
-                (tip[0] - r * 0.55, tip[1] - r * 0.2),
-                (tip[0] + r * 0.45, tip[1] - r * 0.45),
-                (tip[0] + r * 0.15, tip[1] + r * 0.55),
-            ],
-        ),
-        ink,
-    )
+    radius, start, end = r * 0.72, 330, 330 + 270
+    w = c.s(r * 0.3)
+    d.arc(c.box(cx - radius, cy - radius, cx + radius, cy + radius), start, end - 20, fill=rgba(ink), width=w)
+    a = math.radians(end)
+    tip = (cx + radius * math.cos(a), cy + radius * math.sin(a))
+    along, out = (-math.sin(a), math.cos(a)), (math.cos(a), math.sin(a))
+    head = [
+        (tip[0] + along[0] * r * 0.5, tip[1] + along[1] * r * 0.5),
+        (tip[0] + out[0] * r * 0.5, tip[1] + out[1] * r * 0.5),
+        (tip[0] - out[0] * r * 0.5, tip[1] - out[1] * r * 0.5),
+    ]
+    c.fill(polygon_mask(c, head), ink)
 
 
 def grid(c, cx, cy, r, ink):
