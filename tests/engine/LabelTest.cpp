@@ -52,7 +52,9 @@ TEST_F(LabelAtlasTest, EachCharacterIsDrawnFromItsCellInItsPlace) {
 }
 
 TEST_F(LabelAtlasTest, CharactersWithoutACellTakeTheirPlaceAndDrawNothing) {
-    LabelAtlas* atlas = label("1/a\xff" "2");
+    LabelAtlas* atlas = label(
+        "1/a\xff"
+        "2");
     EXPECT_EQ(atlas->getContentSize(), Size(100, 30));
     renderer.drawNode(*atlas);
     ASSERT_EQ(renderer.draws().size(), 2u);

@@ -18,9 +18,9 @@ ValueMap frameEntry(const char* frame, const char* offset = "{0,0}",
 }
 
 ValueMap sheet(ValueMap frames, const char* texture = "sheet.png") {
-    return ValueMap{{"frames", std::move(frames)},
-                    {"metadata", ValueMap{{"format", 2}, {"textureFileName", texture},
-                                          {"size", "{128,64}"}}}};
+    return ValueMap{
+        {"frames", std::move(frames)},
+        {"metadata", ValueMap{{"format", 2}, {"textureFileName", texture}, {"size", "{128,64}"}}}};
 }
 
 class SpriteFrameCacheTest : public fakes::DrawingFixture {
@@ -33,9 +33,10 @@ protected:
 };
 
 TEST_F(SpriteFrameCacheTest, ReadsEveryFrameWithItsTextureBesideTheSheet) {
-    writePlist("sheets/a.plist",
-               sheet(ValueMap{{"plain.png", frameEntry("{{2,4},{30,20}}")},
-                              {"trimmed.png", frameEntry("{{40,0},{10,12}}", "{-3,2}", "{20,18}")}}));
+    writePlist(
+        "sheets/a.plist",
+        sheet(ValueMap{{"plain.png", frameEntry("{{2,4},{30,20}}")},
+                       {"trimmed.png", frameEntry("{{40,0},{10,12}}", "{-3,2}", "{20,18}")}}));
     EXPECT_EQ(cache()->addSpriteFramesWithFile("sheets/a.plist"), 2);
     EXPECT_TRUE(logs.lines().empty());
 
@@ -67,9 +68,11 @@ TEST_F(SpriteFrameCacheTest, DamagedSheetAddsNothingAndLogsOneLineNamingIt) {
     writeAsset("sheets/cut.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>fr");
     writeAsset("sheets/empty.plist", "");
     writeAsset("sheets/binary.plist", std::string("\x00\xff\x13\x37", 4));
-    writeAsset("sheets/array.plist",
-               "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>");
-    writePlist("sheets/noframes.plist", ValueMap{{"metadata", ValueMap{{"textureFileName", "sheet.png"}}}});
+    writeAsset(
+        "sheets/array.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>");
+    writePlist("sheets/noframes.plist",
+               ValueMap{{"metadata", ValueMap{{"textureFileName", "sheet.png"}}}});
     writePlist("sheets/framesnotdict.plist",
                ValueMap{{"frames", "x"}, {"metadata", ValueMap{{"textureFileName", "sheet.png"}}}});
     writePlist("sheets/notexture.plist", sheet(good, "gone.png"));
@@ -100,8 +103,8 @@ TEST_F(SpriteFrameCacheTest, DamagedSheetAddsNothingAndLogsOneLineNamingIt) {
         EXPECT_EQ(cache()->addSpriteFramesWithFile(c.file), 0) << c.file;
         EXPECT_EQ(cache()->getSpriteFrameCount(), 0u) << c.file;
         ASSERT_EQ(logs.lines().size(), 1u) << c.file;
-        EXPECT_NE(logs.lines()[0].find(c.named), std::string::npos) << c.file << ": "
-                                                                    << logs.lines()[0];
+        EXPECT_NE(logs.lines()[0].find(c.named), std::string::npos)
+            << c.file << ": " << logs.lines()[0];
     }
 }
 
@@ -139,7 +142,8 @@ TEST_F(SpriteFrameCacheTest, RotatedOrDamagedFramesAreLeftOutWithOneLine) {
 
 TEST_F(SpriteFrameCacheTest, TheShippedSheetLoadsWhole) {
     backend.addImage("all.png", Size(1024, 1640));
-    size_t frames = FileUtils::getInstance()->getValueMapFromFile("img/all.plist")["frames"]
+    size_t frames = FileUtils::getInstance()
+                        ->getValueMapFromFile("img/all.plist")["frames"]
                         .asValueMap()
                         .size();
     ASSERT_GT(frames, 0u);

@@ -22,14 +22,14 @@ protected:
         backend.addImage("pic.png", Size(40, 20));
         writeAsset("img/sheet.png", "png");
         backend.addImage("sheet.png", Size(128, 64));
-        writePlist("img/sheet.plist",
-                   ValueMap{{"frames",
-                             ValueMap{{"a.png", ValueMap{{"frame", "{{0,0},{30,20}}"}}},
-                                      {"b.png", ValueMap{{"frame", "{{32,0},{16,10}}"}}},
-                                      {"trim.png", ValueMap{{"frame", "{{64,8},{10,12}}"},
-                                                            {"offset", "{-3,2}"},
-                                                            {"sourceSize", "{20,18}"}}}}},
-                            {"metadata", ValueMap{{"format", 2}, {"textureFileName", "sheet.png"}}}});
+        writePlist(
+            "img/sheet.plist",
+            ValueMap{{"frames", ValueMap{{"a.png", ValueMap{{"frame", "{{0,0},{30,20}}"}}},
+                                         {"b.png", ValueMap{{"frame", "{{32,0},{16,10}}"}}},
+                                         {"trim.png", ValueMap{{"frame", "{{64,8},{10,12}}"},
+                                                               {"offset", "{-3,2}"},
+                                                               {"sourceSize", "{20,18}"}}}}},
+                     {"metadata", ValueMap{{"format", 2}, {"textureFileName", "sheet.png"}}}});
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/sheet.plist");
         logs.clear();
     }

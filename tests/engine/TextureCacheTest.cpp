@@ -45,8 +45,8 @@ TEST_F(TextureCacheTest, AFileThatCannotBeLoadedGivesNullAndOneLineNamingIt) {
         Backend::setInstance(c.withBackend ? &backend : nullptr);
         EXPECT_EQ(cache()->addImage(c.file), nullptr) << c.why;
         ASSERT_EQ(logs.lines().size(), 1u) << c.why;
-        EXPECT_NE(logs.lines()[0].find(c.file + 4), std::string::npos) << c.why << ": "
-                                                                       << logs.lines()[0];
+        EXPECT_NE(logs.lines()[0].find(c.file + 4), std::string::npos)
+            << c.why << ": " << logs.lines()[0];
     }
     Backend::setInstance(&backend);
     EXPECT_NE(cache()->addImage("img/fine.png"), nullptr) << "a failure is not remembered";

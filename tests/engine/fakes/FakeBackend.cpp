@@ -8,14 +8,19 @@ namespace fakes {
 namespace {
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
 
-FakeBackend::FakeBackend() { engine::Backend::setInstance(this); }
+FakeBackend::FakeBackend() {
+    engine::Backend::setInstance(this);
+}
 
-FakeBackend::~FakeBackend() { engine::Backend::setInstance(nullptr); }
+FakeBackend::~FakeBackend() {
+    engine::Backend::setInstance(nullptr);
+}
 
 void FakeBackend::addImage(const std::string& fileName, const engine::Size& size) {
     m_sizes["/" + fileName] = size;
