@@ -25,7 +25,9 @@ FrameDriver::FrameDriver(const Options& options, const InputScript& script,
     }
 }
 
-bool FrameDriver::wantsFrame(long frame) const { return !m_totalFrames || frame < *m_totalFrames; }
+bool FrameDriver::wantsFrame(long frame) const {
+    return !m_totalFrames || frame < *m_totalFrames;
+}
 
 bool FrameDriver::isScreenshotFrame(long frame) const {
     if (m_options.screenshotDir.empty()) {

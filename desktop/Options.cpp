@@ -44,13 +44,27 @@ const std::map<std::string, ValueReader>& valueOptions() {
              o.frames = n;
              return ok;
          }},
-        {"--script", [](Options& o, const std::string& v) { o.scriptPath = v; return !v.empty(); }},
+        {"--script",
+         [](Options& o, const std::string& v) {
+             o.scriptPath = v;
+             return !v.empty();
+         }},
         {"--screenshot-dir",
-         [](Options& o, const std::string& v) { o.screenshotDir = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             o.screenshotDir = v;
+             return !v.empty();
+         }},
         {"--every", [](Options& o, const std::string& v) { return parseLong(v, 1, o.every); }},
-        {"--data-dir", [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--data-dir",
+         [](Options& o, const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
         {"--assets-dir",
-         [](Options& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             o.assetsDir = v;
+             return !v.empty();
+         }},
         {"--seed-time",
          [](Options& o, const std::string& v) {
              long t = 0;
@@ -72,6 +86,10 @@ bool Options::parse(int argc, const char* const* argv, Options& options, std::st
             options.headless = true;
         } else if (arg == "--bot") {
             options.bot = true;
+        } else if (arg == "--hold") {
+            options.hold = true;
+        } else if (arg == "--trace-input") {
+            options.traceInput = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
@@ -100,7 +118,9 @@ std::string Options::usage() {
            "                       renderer and silent audio (also chosen when there is no\n"
            "                       display); frames are 1/60 s of game time each\n"
            "  --frames N           stop after N frames (headless default: until the script\n"
-           "                       ends, or 1920 frames, one level, without a script)\n"
+           "                       ends, or 1920 frames, one level, without a script); a\n"
+           "                       window with --frames or --script also steps 1/60 s a frame\n"
+           "  --hold               a window keeps showing the last frame until it is closed\n"
            "  --script FILE        scripted input, one step a line:\n"
            "                         FRAME tap X Y | FRAME down X Y | FRAME move X Y\n"
            "                         FRAME up X Y | FRAME back\n"
@@ -114,6 +134,7 @@ std::string Options::usage() {
            "  --data-dir DIR       keep progress and settings in DIR (default:\n"
            "                       $XDG_DATA_HOME/poprush, else ~/.local/share/poprush)\n"
            "  --assets-dir DIR     load the game's pictures and sounds from DIR\n"
+           "  --trace-input        log every touch with its window and design position\n"
            "  --seed-time T        use T (seconds since 1970) as the wall clock that seeds\n"
            "                       new boards, so runs repeat exactly\n"
            "  --help               show this text\n"

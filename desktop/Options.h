@@ -17,6 +17,10 @@ struct Options {
     /// Saves a screenshot after every `every`-th frame (and after the last one).
     long every = 0;
     bool bot = false;
+    /// A window run keeps showing its last frame after --frames or the script ended.
+    bool hold = false;
+    /// Logs every touch step with its window and design position.
+    bool traceInput = false;
     std::string dataDir;
     std::string assetsDir;
     std::optional<std::time_t> seedTime;

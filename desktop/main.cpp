@@ -54,8 +54,8 @@ int readCommandLine(int argc, char** argv, Options& options, InputScript& script
     if (!options.screenshotDir.empty()) {
         std::filesystem::create_directories(options.screenshotDir, ec);
         if (ec) {
-            std::fprintf(stderr, "poprush: cannot make \"%s\": %s\n",
-                         options.screenshotDir.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "poprush: cannot make \"%s\": %s\n", options.screenshotDir.c_str(),
+                         ec.message().c_str());
             return 2;
         }
     }
@@ -99,26 +99,49 @@ int runHeadless(const Options& options, const InputScript& script, engine::View&
     return saved ? 0 : 1;
 }
 
-/// Runs the window at the director's frame rate until it is closed; returns the exit code.
+/// Shows the last frame until the window is closed.
+void holdLastFrame(engine::SdlWindow& window, long frames) {
+    engine::log("poprush: holding the last frame (%ld frames run) until the window is closed",
+                frames);
+    while (window.pumpEvents()) {
+        Director::getInstance()->drawScene();
+        window.idle();
+    }
+}
+
+/// Runs the window at the director's frame rate until it is closed (or the frames or the
+/// script end); returns the exit code.
 int runWindow(const Options& options, const InputScript& script, engine::View& view) {
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(view);
     if (!window) {
         return 1;
     }
+    window->setTraceInput(options.traceInput);
     Director* director = Director::getInstance();
     director->setRenderer(&window->getRenderer());
     FrameDriver driver(options, script, window->getRenderer(), false);
+    // Counted and scripted runs step game time by whole frames, as headless ones do.
+    bool fixedFrames = options.frames || !options.scriptPath.empty();
     bool saved = true;
-    for (long frame = 0; saved && driver.wantsFrame(frame) && window->pumpEvents();) {
+    bool open = true;
+    long frame = 0;
+    while (saved && driver.wantsFrame(frame) && (open = window->pumpEvents())) {
         if (!director->isAnimating()) {
             window->idle();
             continue;
         }
         driver.beforeFrame(frame);
-        director->mainLoop();
+        if (fixedFrames) {
+            director->stepFrame(1.0f / 60);
+        } else {
+            director->mainLoop();
+        }
         saved = driver.afterFrame(frame);
         window->waitForNextFrame();
         ++frame;
+    }
+    if (open && saved && options.hold) {
+        holdLastFrame(*window, frame);
     }
     director->setRenderer(nullptr);
     return saved ? 0 : 1;

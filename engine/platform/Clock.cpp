@@ -18,6 +18,8 @@ void fixWallClock(std::time_t seconds) {
     g_fixed = true;
 }
 
-void releaseWallClock() { g_fixed = false; }
+void releaseWallClock() {
+    g_fixed = false;
+}
 
 }  // namespace engine

@@ -47,8 +47,7 @@ bool SdlAudio::openDevice() {
         return true;
     }
     // No sound card (or no sound server): the game still runs, silently.
-    log("audio: no sound device (%s); playing silently through SDL's dummy driver",
-        Mix_GetError());
+    log("audio: no sound device (%s); playing silently through SDL's dummy driver", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && openMixer()) {
@@ -96,7 +95,8 @@ unsigned int SdlAudio::playEffect(const std::string& path, bool loop, float pitc
         log("audio: no free channel for \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel,
+               static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     // Centre (pan 0) is both sides at full strength, which also removes any old panning.
     float p = std::clamp(pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
@@ -146,8 +146,12 @@ bool SdlAudio::isEffectPlaying(unsigned int id) const {
     return m_open && id > 0 && id <= kChannels && Mix_Playing(static_cast<int>(id) - 1) != 0;
 }
 
-bool SdlAudio::isMusicPlaying() const { return m_open && Mix_PlayingMusic() != 0; }
+bool SdlAudio::isMusicPlaying() const {
+    return m_open && Mix_PlayingMusic() != 0;
+}
 
-bool SdlAudio::isMusicPaused() const { return m_open && Mix_PausedMusic() != 0; }
+bool SdlAudio::isMusicPaused() const {
+    return m_open && Mix_PausedMusic() != 0;
+}
 
 }  // namespace engine

@@ -18,7 +18,9 @@ namespace {
 // positions and scales leave float dust behind.
 constexpr float kAxisTolerance = 0.01f;
 
-bool near(float a, float b) { return std::fabs(a - b) < kAxisTolerance; }
+bool near(float a, float b) {
+    return std::fabs(a - b) < kAxisTolerance;
+}
 
 struct PixelQuad {
     SDL_FPoint bottomLeft, bottomRight, topLeft, topRight;
@@ -173,7 +175,8 @@ void SdlRenderer::drawSolid(const Quad& quad, const Color4B& color) {
     Vec2 bl = designToPixel(quad.bottomLeft), br = designToPixel(quad.bottomRight);
     Vec2 tl = designToPixel(quad.topLeft), tr = designToPixel(quad.topRight);
     PixelQuad pq{{bl.x, bl.y}, {br.x, br.y}, {tl.x, tl.y}, {tr.x, tr.y}};
-    SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(m_renderer,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (pq.isAxisAligned()) {
         SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
         SDL_Rect rect = pq.bounds();
@@ -199,8 +202,8 @@ bool SdlRenderer::keepFrame() {
         SDL_FreeSurface(m_kept);
         m_kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     }
-    if (!m_kept || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB888,
-                                        m_kept->pixels, m_kept->pitch) != 0) {
+    if (!m_kept || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB888, m_kept->pixels,
+                                        m_kept->pitch) != 0) {
         log("renderer: cannot read the frame back: %s", SDL_GetError());
         return false;
     }

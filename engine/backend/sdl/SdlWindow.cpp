@@ -73,8 +73,9 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             // Touches arrive as finger events; SDL's mouse copies of them are skipped.
             if (m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-                m_lastMouse = Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-                m_view->touchMoved(0, m_lastMouse);
+                m_lastMouse =
+                    Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                sendTouch(TouchStep::Moved, 0, m_lastMouse);
             }
             break;
         case SDL_FINGERDOWN:
@@ -91,6 +92,26 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
             break;
     }
     return true;
+}
+
+void SdlWindow::sendTouch(TouchStep step, int id, const Vec2& at) {
+    if (m_traceInput) {
+        static const char* const names[] = {"began", "moved", "ended"};
+        Vec2 design = m_view->windowToDesign(at);
+        log("input: touch %d %s at window (%.0f, %.0f), design (%.1f, %.1f)", id,
+            names[static_cast<int>(step)], at.x, at.y, design.x, design.y);
+    }
+    switch (step) {
+        case TouchStep::Began:
+            m_view->touchBegan(id, at);
+            break;
+        case TouchStep::Moved:
+            m_view->touchMoved(id, at);
+            break;
+        case TouchStep::Ended:
+            m_view->touchEnded(id, at);
+            break;
+    }
 }
 
 void SdlWindow::handleWindowEvent(const SDL_Event& event) {
@@ -125,7 +146,7 @@ void SdlWindow::mouseButton(const SDL_Event& event) {
         endMouseTouch();  // a press whose release never came
         m_mouseDown = true;
         m_lastMouse = at;
-        m_view->touchBegan(0, at);
+        sendTouch(TouchStep::Began, 0, at);
     } else if (m_mouseDown) {
         m_lastMouse = at;
         endMouseTouch();
@@ -135,7 +156,7 @@ void SdlWindow::mouseButton(const SDL_Event& event) {
 void SdlWindow::endMouseTouch() {
     if (m_mouseDown) {
         m_mouseDown = false;
-        m_view->touchEnded(0, m_lastMouse);
+        sendTouch(TouchStep::Ended, 0, m_lastMouse);
     }
 }
 
@@ -152,12 +173,12 @@ void SdlWindow::finger(const SDL_Event& event) {
             id = std::max(id, entry.second + 1);
         }
         m_fingers.emplace(event.tfinger.fingerId, id);
-        m_view->touchBegan(id, at);
+        sendTouch(TouchStep::Began, id, at);
     } else if (it != m_fingers.end()) {
         if (event.type == SDL_FINGERMOTION) {
-            m_view->touchMoved(it->second, at);
+            sendTouch(TouchStep::Moved, it->second, at);
         } else {
-            m_view->touchEnded(it->second, at);
+            sendTouch(TouchStep::Ended, it->second, at);
             m_fingers.erase(it);
         }
     }

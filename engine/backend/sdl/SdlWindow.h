@@ -42,10 +42,16 @@ public:
     void waitForNextFrame();
     /// Waits up to a tenth of a second for an event (while the game is in the background).
     void idle();
+    /// Logs every touch step with its window and design position from now on (when `on`).
+    void setTraceInput(bool on) { m_traceInput = on; }
 
 private:
     SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, View& view);
 
+    enum class TouchStep { Began, Moved, Ended };
+
+    /// Hands one touch step at window pixel `at` to the view.
+    void sendTouch(TouchStep step, int id, const Vec2& at);
     void handleWindowEvent(const SDL_Event& event);
     void mouseButton(const SDL_Event& event);
     void finger(const SDL_Event& event);
@@ -61,6 +67,7 @@ private:
     Vec2 m_lastMouse;
     std::map<int64_t, int> m_fingers;  // SDL finger id -> touch id
     bool m_inBackground = false;
+    bool m_traceInput = false;
     uint64_t m_nextFrame = 0;
 };
 

@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(SdlRendererTest, DrawsTexturePartsWithTheSourceOriginAtTheTopLeft) {
-    addPicture(Rect(0, 0, 20, 20), Vec2(100, 100));  // pixels x 100-119, rows 680-699
+    addPicture(Rect(0, 0, 20, 20), Vec2(100, 100));   // pixels x 100-119, rows 680-699
     addPicture(Rect(0, 10, 20, 10), Vec2(200, 100));  // the bottom half only: rows 690-699
     Picture frame = render();
     ASSERT_TRUE(frame.isLoaded());
@@ -124,7 +124,7 @@ TEST_F(SdlRendererTest, TintAppliesToItsDrawOnly) {
     root->addChild(LayerColor::create(kBlue, 480, 800));
     addPicture(Rect(0, 0, 20, 10), Vec2(0, 0), Color4B(120, 120, 120, 255));  // pressed grey
     addPicture(Rect(0, 0, 20, 10), Vec2(40, 0));  // the same texture untinted afterwards
-    addPicture(Rect(0, 0, 20, 10), Vec2(80, 0), Color4B(255, 255, 255, 0));  // invisible
+    addPicture(Rect(0, 0, 20, 10), Vec2(80, 0), Color4B(255, 255, 255, 0));     // invisible
     addPicture(Rect(0, 0, 20, 10), Vec2(120, 0), Color4B(255, 255, 255, 128));  // half
     Picture frame = render();
     EXPECT_EQ(frame.at(5, 795), Color4B(120, 0, 0, 255));
@@ -165,8 +165,8 @@ TEST_F(SdlRendererTest, RotatedQuadsAreDrawnAsTheirShape) {
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
-    Texture2D* text =
-        backend.renderText(POPRUSH_ASSETS_DIR "/fonts/Marker Felt.ttf", 60, "W", Color3B(200, 30, 10));
+    Texture2D* text = backend.renderText(POPRUSH_ASSETS_DIR "/fonts/Marker Felt.ttf", 60, "W",
+                                         Color3B(200, 30, 10));
     ASSERT_NE(text, nullptr);
     const Size& size = text->getContentSize();
     auto* node = PictureNode::create(text, Rect(0, 0, size.width, size.height), kWhite);
