@@ -5,7 +5,7 @@
 //    second, the file on disk (in_memory:0) or in /dev/shm (in_memory:1).
 //    Counters: file_MBps, curl_MBps, ratio, longest_tick_ms, ticks, ticks_over_5ms.
 //  - BM_DownloadUnlimited: a 64 MB file; the same director download, the
-//    netfetch program, and curl. Counters: director_MBps, netfetch_MBps,
+//    netfetch program (which drives HttpFile every 1 ms), and curl. Counters: director_MBps, netfetch_MBps,
 //    curl_MBps, longest_tick_ms.
 
 #include <benchmark/benchmark.h>

@@ -8,8 +8,7 @@
 namespace net {
 
 /// A tick source without a timer of its own: its owner advances it, and it makes
-/// the calls that fall due. Tests drive it by hand; command-line programs from a
-/// sleeping loop.
+/// the calls that fall due. Tests drive it by hand.
 class ManualTickSource : public TickSource {
 public:
     void start(const void* owner, float interval, std::function<void(float)> tick) override;

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "net/Log.h"
-#include "net/ManualTickSource.h"
 
 namespace net {
 
@@ -127,8 +126,9 @@ int Netfetch::run() {
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     LogSink previous = setLogSink(&Netfetch::onLogLine);
-    ManualTickSource ticks;
-    HttpFile file(&ticks);
+    // A program has no frames to share with, so it drives the downloader every
+    // millisecond instead of every 0.1 s; each call still keeps to its budget.
+    HttpFile file;
     file.setHandler(&Netfetch::onEvent, this);
     m_start = SteadyClock::now();
     m_lastLine = m_start;
@@ -139,12 +139,15 @@ int Netfetch::run() {
     } else {
         file.download(m_options.url.c_str(), m_options.file.c_str(), true);
     }
-    auto next = m_start;
+    auto nextLine = m_start;
     while (!m_done && !m_failed && !g_interrupted) {
-        next += std::chrono::milliseconds(100);
-        std::this_thread::sleep_until(next);
-        ticks.advance(0.1f);
-        show(SteadyClock::now());
+        file.onTimer(0.001f);
+        auto now = SteadyClock::now();
+        if (now >= nextLine) {
+            nextLine = now + std::chrono::milliseconds(100);
+            show(now);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int code = finish(SteadyClock::now());
     setLogSink(previous);
@@ -154,19 +157,26 @@ int Netfetch::run() {
 void Netfetch::show(SteadyClock::time_point now) {
     m_progress.sample(now, m_received);
     if (m_terminal) {
-        std::string line =
-            ProgressLine::format(m_received, m_total, m_progress.speed(), m_width - 1);
-        std::fprintf(stderr, "\r%s\033[K", line.c_str());
+        drawBar();
     } else if (now - m_lastLine >= std::chrono::seconds(1)) {
         m_lastLine = now;
         std::string line = ProgressLine::format(m_received, m_total, m_progress.speed(), 0);
         std::fprintf(stderr, "netfetch: %s\n", line.c_str());
+        std::fflush(stderr);
     }
+}
+
+void Netfetch::drawBar() {
+    std::string line = ProgressLine::format(m_received, m_total, m_progress.speed(), m_width - 1);
+    std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
 }
 
 int Netfetch::finish(SteadyClock::time_point now) {
     if (m_terminal) {
+        if (m_done) {
+            drawBar();  // the finished state, however fast it came
+        }
         std::fprintf(stderr, "\n");
     }
     if (m_done) {

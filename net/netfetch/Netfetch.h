@@ -9,7 +9,7 @@
 namespace net {
 
 /// The netfetch program: downloads one URL into one file through HttpFile,
-/// ticked every 0.1 s, with a progress line on standard error.
+/// with a progress line on standard error.
 class Netfetch {
 public:
     struct Options {
@@ -31,6 +31,7 @@ private:
     static void onEvent(void* self, HTTP_FILE_EVENT event, void* param);
     static void onLogLine(const char* line);
     void show(std::chrono::steady_clock::time_point now);
+    void drawBar();
     int finish(std::chrono::steady_clock::time_point now);
 
     Options m_options;

@@ -128,7 +128,7 @@ protected:
         std::ofstream(nginx.docRoot() + "/file.bin", std::ios::binary) << content;
         // Slow enough for several progress lines, fast enough for a test.
         ASSERT_TRUE(
-            nginx.start("location /slow/ { alias " + nginx.docRoot() + "/; limit_rate 4m; }"))
+            nginx.start("location /slow/ { alias " + nginx.docRoot() + "/; limit_rate 1m; }"))
             << nginx.lastError();
         target = nginx.docRoot() + "/../got.bin";
     }
@@ -147,7 +147,12 @@ protected:
 TEST_F(NetfetchTest, DrawsAProgressBarOnATerminal) {
     Outcome run = runOnTerminal({nginx.url("/slow/file.bin"), target});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("\r["), std::string::npos) << run.output;
+    size_t bars = 0;
+    for (size_t at = run.output.find("\r["); at != std::string::npos;
+         at = run.output.find("\r[", at + 1)) {
+        ++bars;
+    }
+    EXPECT_GE(bars, 3u) << "the bar is redrawn as the file comes: " << run.output;
     EXPECT_NE(run.output.find("100%  2.0 MB / 2.0 MB"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("MB/s"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("netfetch: saved"), std::string::npos) << run.output;
