@@ -14,12 +14,12 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-FakeBackend::FakeBackend() {
+FakeBackend::FakeBackend() : m_previous(engine::Backend::getInstance()) {
     engine::Backend::setInstance(this);
 }
 
 FakeBackend::~FakeBackend() {
-    engine::Backend::setInstance(nullptr);
+    engine::Backend::setInstance(m_previous);
 }
 
 void FakeBackend::addImage(const std::string& fileName, const engine::Size& size) {

@@ -10,7 +10,7 @@ namespace fakes {
 
 /// A backend that decodes nothing: it knows the pixel size of the images it
 /// was told about (by file name) and renders text as a box of a known size.
-/// Installs itself while it lives.
+/// Stands in for the installed backend while it lives.
 class FakeBackend : public engine::Backend {
 public:
     FakeBackend();
@@ -34,6 +34,7 @@ public:
     const std::vector<std::string>& renders() const { return m_renders; }
 
 private:
+    engine::Backend* m_previous;
     std::map<std::string, engine::Size> m_sizes;
     std::vector<std::string> m_loads;
     std::vector<std::string> m_renders;
