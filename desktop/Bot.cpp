@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/BoardRules.h"
+#include "board/PopNodeLayer.h"
 
 std::optional<CellPos> Bot::largestGroup(const BoardCells& board) {
     BoardCells search = board;
@@ -27,7 +28,31 @@ std::optional<CellPos> Bot::largestGroup(const BoardCells& board) {
     return best;
 }
 
-std::optional<engine::Vec2> Bot::nextTap(long frame) const {
+PopNodeLayer* Bot::findBoard(engine::Node* root) {
+    if (!root) {
+        return nullptr;
+    }
+    if (auto* board = dynamic_cast<PopNodeLayer*>(root)) {
+        return board;
+    }
+    for (engine::Node* child : root->getChildren()) {
+        if (PopNodeLayer* board = findBoard(child)) {
+            return board;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<engine::Vec2> Bot::nextTap(engine::Node* root, long frame) const {
+    if (PopNodeLayer* board = findBoard(root)) {
+        std::optional<CellPos> cell =
+            board->getCanClick() ? largestGroup(board->getCells()) : std::nullopt;
+        if (!cell) {
+            return std::nullopt;
+        }
+        engine::Vec2 centre(kCellSize * (cell->col + 0.5f), kCellSize * (cell->row + 0.5f));
+        return board->convertToWorldSpace(centre);
+    }
     if (frame == 0 || frame % kTapInterval != 0) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ bool FrameDriver::isScreenshotFrame(long frame) const {
 void FrameDriver::beforeFrame(long frame) {
     m_script.play(frame);
     if (m_options.bot) {
-        if (std::optional<engine::Vec2> tap = m_bot.nextTap(frame)) {
-            engine::View* view = engine::Director::getInstance()->getView();
+        engine::Director* director = engine::Director::getInstance();
+        if (std::optional<engine::Vec2> tap = m_bot.nextTap(director->getRunningScene(), frame)) {
+            engine::View* view = director->getView();
             view->designTouchBegan(0, *tap);
             view->designTouchEnded(0, *tap);
         }

@@ -4,6 +4,16 @@
 #include <vector>
 
 #include "Bot.h"
+#include "board/BoardRules.h"
+#include "board/PopNodeLayer.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/render/Backend.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/Harness.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/ModeType.h"
 
 namespace {
 
@@ -50,15 +60,60 @@ TEST(BotTest, LeavesTheBoardItIsGivenAlone) {
     }
 }
 
-TEST(BotTest, TapsOnceASecond) {
+TEST(BotTest, WithoutABoardTapsTheCentreOnceASecond) {
     Bot bot;
     std::vector<long> taps;
     for (long frame = 0; frame < 200; ++frame) {
-        if (bot.nextTap(frame)) {
+        if (bot.nextTap(nullptr, frame)) {
             taps.push_back(frame);
         }
     }
     EXPECT_EQ(taps, (std::vector<long>{60, 120, 180}));
+}
+
+/// The size of the group that holds `cell`.
+size_t groupSize(BoardCells board, CellPos cell) {
+    std::vector<CellPos> group{cell};
+    board.at(cell).marked = true;
+    searchGroup(board, cell, board.at(cell).colour, group);
+    return group.size();
+}
+
+TEST(BotTest, TapsTheLargestGroupOfTheBoardShownWhileTapsAreAccepted) {
+    engine::SdlBackend backend;
+    engine::Backend::setInstance(&backend);
+    {
+        harness::Harness h;
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
+        GameData::getIns()->setCurrentMode(MODE_EASY);
+        GameData::getIns()->setCurrentLevel(1);
+        GameConfig::getIns()->initGameData(MODE_EASY, 1);
+        engine::Scene* scene = engine::Scene::create();
+        PopNodeLayer* board = PopNodeLayer::create();
+        ASSERT_NE(board, nullptr);
+        board->setPosition(10, 90);
+        scene->addChild(board);
+        h.run(scene);
+        ASSERT_EQ(Bot::findBoard(h.scene()), board);
+
+        BoardCells cells = board->getCells();
+        std::optional<CellPos> best = Bot::largestGroup(cells);
+        ASSERT_TRUE(best) << "level 1 boards have three colours, so a group of three";
+        Bot bot;
+        std::optional<engine::Vec2> tap = bot.nextTap(h.scene(), 1);
+        ASSERT_TRUE(tap);
+        std::optional<CellPos> tapped =
+            cellAtPoint(board->convertToNodeSpace(*tap), cells.rows, cells.cols);
+        ASSERT_TRUE(tapped);
+        EXPECT_EQ(groupSize(cells, *tapped), groupSize(cells, *best));
+
+        h.tap(*tap);
+        EXPECT_FALSE(board->getCanClick()) << "the tap popped a group";
+        EXPECT_FALSE(bot.nextTap(h.scene(), 2)) << "no taps while the board rests";
+    }
+    engine::Backend::setInstance(nullptr);
+    GameData::delIns();
+    GameConfig::delIns();
 }
 
 }  // namespace

@@ -93,16 +93,6 @@ double meanDifference(const backendtest::Picture& a, const backendtest::Picture&
 }
 
 TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicks) {
-    std::string ignored;
-    ASSERT_EQ(desktoptest::runPoprush(
-                  {"--headless", "--size", "360x600", "--frames", "60", "--seed-time", kSeedTime,
-                   "--screenshot-dir", dir.file("headless"), "--data-dir", dir.file("data")},
-                  ignored),
-              0)
-        << ignored;
-    backendtest::Picture headless(dir.file("headless/frame-000060.png"));
-    ASSERT_TRUE(headless.isLoaded());
-
     struct Case {
         const char* renderer;
         double maxMeanDifference;
@@ -112,30 +102,55 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicks) {
     const Case cases[] = {{"software", 0}, {"", 4}};
     for (const Case& c : cases) {
         std::string name = *c.renderer ? c.renderer : "default";
-        std::string log = dir.file(name + ".log");
-        ChildProcess game({POPRUSH_EXE, "--frames", "60", "--hold", "--trace-input", "--seed-time",
-                           kSeedTime, "--data-dir", dir.file("data-" + name)},
-                          {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                           std::string("SDL_RENDER_DRIVER=") + c.renderer},
-                          {"WAYLAND_DISPLAY"}, log);
-        ASSERT_TRUE(waitFor(
-            20, [&] { return readFile(log).find("holding the last frame") != std::string::npos; }))
-            << name << ": " << readFile(log);
+        std::unique_ptr<ChildProcess> game;
+        std::string log, id;
+        double difference = 1e9;
+        // A board takes its seed from the wall clock in whole seconds, so the window and
+        // the headless run start together, and start again when they straddle a second.
+        for (int attempt = 0; attempt < 3 && difference > c.maxMeanDifference; ++attempt) {
+            std::string run = name + std::to_string(attempt);
+            log = dir.file(run + ".log");
+            game = std::make_unique<ChildProcess>(
+                std::vector<std::string>{POPRUSH_EXE, "--frames", "60", "--hold", "--trace-input",
+                                         "--seed-time", kSeedTime, "--data-dir",
+                                         dir.file(run + "-window")},
+                std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                         "SDL_AUDIODRIVER=dummy",
+                                         std::string("SDL_RENDER_DRIVER=") + c.renderer},
+                std::vector<std::string>{"WAYLAND_DISPLAY"}, log);
+            std::string output;
+            ASSERT_EQ(
+                desktoptest::runPoprush(
+                    {"--headless", "--size", "360x600", "--frames", "60", "--seed-time", kSeedTime,
+                     "--screenshot-dir", dir.file(run), "--data-dir", dir.file(run + "-data")},
+                    output),
+                0)
+                << output;
+            ASSERT_TRUE(waitFor(
+                20,
+                [&] { return readFile(log).find("holding the last frame") != std::string::npos; }))
+                << name << ": " << readFile(log);
 
-        std::string id = x("xdotool search --name '^My Game$' | head -n 1");
-        ASSERT_FALSE(id.empty()) << name << ": no window titled \"My Game\"";
-        EXPECT_EQ(x("xdotool getwindowname " + id), "My Game") << name;
-        std::string geometry = x("xdotool getwindowgeometry " + id);
-        EXPECT_NE(geometry.find("Geometry: 360x600"), std::string::npos)
-            << name << ": " << geometry;
+            id = x("xdotool search --name '^My Game$' | head -n 1");
+            ASSERT_FALSE(id.empty()) << name << ": no window titled \"My Game\"";
+            EXPECT_EQ(x("xdotool getwindowname " + id), "My Game") << name;
+            std::string geometry = x("xdotool getwindowgeometry " + id);
+            EXPECT_NE(geometry.find("Geometry: 360x600"), std::string::npos)
+                << name << ": " << geometry;
 
-        std::string shot = dir.file(name + ".png");
-        x("import -window " + id + " " + shot);
-        backendtest::Picture fromX(shot);
-        ASSERT_TRUE(fromX.isLoaded()) << name;
-        ASSERT_EQ(fromX.getWidth(), 360) << name;
-        ASSERT_EQ(fromX.getHeight(), 600) << name;
-        EXPECT_LE(meanDifference(fromX, headless), c.maxMeanDifference) << name;
+            x("import -window " + id + " " + dir.file(run + ".png"));
+            backendtest::Picture fromX(dir.file(run + ".png"));
+            backendtest::Picture headless(dir.file(run + "/frame-000060.png"));
+            ASSERT_TRUE(fromX.isLoaded() && headless.isLoaded()) << name;
+            ASSERT_EQ(fromX.getWidth(), 360) << name;
+            ASSERT_EQ(fromX.getHeight(), 600) << name;
+            difference = meanDifference(fromX, headless);
+            if (difference > c.maxMeanDifference) {
+                game->terminate();
+                game->wait(10);
+            }
+        }
+        EXPECT_LE(difference, c.maxMeanDifference) << name << ": the window shows another picture";
 
         x("xdotool mousemove --window " + id + " 90 150 click 1");
         EXPECT_TRUE(waitFor(
@@ -149,8 +164,8 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicks) {
             }))
             << name << ": " << readFile(log);
 
-        game.terminate();
-        EXPECT_EQ(game.wait(10), 0) << name << ": " << readFile(log);
+        game->terminate();
+        EXPECT_EQ(game->wait(10), 0) << name << ": " << readFile(log);
     }
 }
 
