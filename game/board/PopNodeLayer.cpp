@@ -22,7 +22,6 @@
 #include "engine/director/Director.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -68,6 +67,8 @@ bool PopNodeLayer::init() {
         !initWithColor(engine::Color4B(0, 0, 0, 0), m_cols * kCellSize, m_rows * kCellSize)) {
         return false;
     }
+    m_tapBursts = std::make_unique<BurstFactory>("effect/stars.plist");
+    m_propBursts = std::make_unique<BurstFactory>("effect/dk.plist");
     seedBoardRandom();
     m_iconNo = randomArtVariant();
     for (int r = 0; r < m_rows; ++r) {
@@ -128,7 +129,7 @@ void PopNodeLayer::tapCell(CellPos pos) {
         refuse(tapped);
         return;
     }
-    popSelected("effect/stars.plist");
+    popSelected(*m_tapBursts);
     m_canClick = false;
     playSound("music/elminate.mp3");
     GameData* data = GameData::getIns();
@@ -159,19 +160,13 @@ void PopNodeLayer::refuse(PopNode* tapped) {
 
 // Hides every listed tile and puts a burst of its colour where it stood; each burst
 // leaves the board when it has finished, so a long play does not pile them up.
-void PopNodeLayer::popSelected(const char* burstFile) {
+void PopNodeLayer::popSelected(const BurstFactory& bursts) {
     for (const auto& node : m_selectNodes) {
         node->destroy();
-        auto* burst = engine::ParticleSystem::create(burstFile);
-        if (!burst) {
-            continue;  // the engine has said which description is missing
+        if (engine::ParticleSystem* burst = bursts.make(node->getType())) {
+            burst->setPosition(centreOf(node.get()));
+            addChild(burst, kBurstZOrder);
         }
-        const std::string texture = "effect/lizi_" + std::to_string(node->getType()) + ".png";
-        burst->setTextureWithRect(engine::TextureCache::getInstance()->addImage(texture),
-                                  engine::Rect(0, 0, 128, 128));
-        burst->setPosition(centreOf(node.get()));
-        burst->setAutoRemoveOnFinish(true);
-        addChild(burst, kBurstZOrder);
     }
 }
 
@@ -308,7 +303,7 @@ void PopNodeLayer::RemoveOneColor(int type) {
             }
         }
     }
-    popSelected("effect/dk.plist");
+    popSelected(*m_propBursts);
     m_canClick = false;
     playSound("music/elminate.mp3");
     data->setComboNum(data->getComboNum() + 1);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "board/BoardCells.h"
+#include "board/BurstFactory.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
 
@@ -77,7 +79,7 @@ private:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void tapCell(CellPos cell);
     void refuse(PopNode* tapped);
-    void popSelected(const char* burstFile);
+    void popSelected(const BurstFactory& bursts);
     void settleAfterPop(engine::Vec2 comboPosition);
     void growIn(engine::Node* node, float scale, uint8_t opacity, float seconds);
     PopNode*& cell(CellPos pos) { return m_popNodes[pos.row][pos.col]; }
@@ -91,4 +93,6 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     std::function<void(int)> m_scoreListener;
+    std::unique_ptr<BurstFactory> m_tapBursts;
+    std::unique_ptr<BurstFactory> m_propBursts;
 };

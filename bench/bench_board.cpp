@@ -1,0 +1,215 @@
+// The board's cost as a player feels it: one accepted tap on a group of 20 tiles, from
+// the touch to the end of the refill (no drawing), and a long headless session of
+// 10,000 pops whose live objects and memory must not grow.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/BoardRules.h"
+#include "board/PopNode.h"
+#include "board/PopNodeLayer.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/Clock.h"
+#include "engine/render/Backend.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/Harness.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+
+namespace {
+
+using engine::Vec2;
+
+// Rows 0 and 1 and six cells of row 2 in colour 1: a group of 20; the rest alternates
+// 2 and 3 so nothing else joins it.
+const char* const kGroupOf20[] = {
+    "2323232", "3232323", "2323232", "3232323", "2323232", "1111112", "1111111", "1111111",
+};
+
+// A headless engine showing level 1 of mode 1 with its board at (10, 90).
+struct Session {
+    engine::SdlBackend backend;
+    harness::Harness harness;
+    PopNodeLayer* board = nullptr;
+
+    Session() {
+        engine::Backend::setInstance(&backend);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
+        engine::fixWallClock(1767225600);
+        GameData::getIns()->setNeedSound(true);
+        GameConfig::getIns()->initGameData(1, 1);
+        engine::Scene* scene = engine::Scene::create();
+        board = PopNodeLayer::create();
+        board->setPosition(10, 90);
+        scene->addChild(board, 0, 6);
+        harness.run(scene);
+    }
+    ~Session() {
+        harness.step();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::Backend::setInstance(nullptr);
+        engine::releaseWallClock();
+        GameData::delIns();
+        GameConfig::delIns();
+    }
+    static Vec2 cellCentre(CellPos cell) {
+        return Vec2(10 + 68.0f * cell.col + 34, 90 + 68.0f * cell.row + 34);
+    }
+};
+
+// Puts the board back to rest, untimed: tiles on their cells without animations,
+// painted with the group of 20, and none of the last tap's bursts or feedback.
+void resetBoard(Session& session, int comboBefore) {
+    PopNodeLayer* board = session.board;
+    board->FixMove(0);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            PopNode* tile = board->getNode(r, c);
+            tile->stopAllActions();
+            tile->getSprite()->stopAllActions();
+            tile->setType(static_cast<PopNode::m_iconType>(kGroupOf20[7 - r][c] - '0'));
+        }
+    }
+    std::vector<engine::Node*> leftovers;
+    for (engine::Node* child : board->getChildren()) {
+        if (!dynamic_cast<PopNode*>(child) && child != board->getWarning()) {
+            leftovers.push_back(child);
+        }
+    }
+    for (engine::Node* node : leftovers) {
+        node->removeFromParent();
+    }
+    GameData::getIns()->setComboNum(comboBefore);
+    session.harness.clearSounds();
+    session.harness.step();
+}
+
+void BM_AcceptedTapOnAGroupOf20(benchmark::State& state) {
+    Session session;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        resetBoard(session, static_cast<int>(state.range(0)));
+        const Vec2 tap = Session::cellCentre({0, 3});
+        auto start = std::chrono::steady_clock::now();
+        session.harness.touchDown(tap);
+        auto end = std::chrono::steady_clock::now();
+        session.harness.touchUp(tap);
+        if (session.board->getSelectNodes().size() != 20) {
+            state.SkipWithError("the tap did not pop the group of 20");
+            break;
+        }
+        std::chrono::duration<double> took = end - start;
+        state.SetIterationTime(took.count());
+        micros.push_back(took.count() * 1e6);
+    }
+    if (!micros.empty()) {
+        std::sort(micros.begin(), micros.end());
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    }
+}
+// Combo 0 before the tap shows no feedback; combo 5 shows the count, the picture and a
+// praise word as well.
+BENCHMARK(BM_AcceptedTapOnAGroupOf20)
+    ->ArgName("combo_before")
+    ->Arg(0)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+long residentKiB() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The largest group on the board, found as a player would, or nothing.
+std::optional<CellPos> largestGroup(const PopNodeLayer* board) {
+    BoardCells cells = board->getCells();
+    std::optional<CellPos> best;
+    size_t bestSize = 2;
+    for (int r = 0; r < cells.rows; ++r) {
+        for (int c = 0; c < cells.cols; ++c) {
+            if (cells.at({r, c}).marked) {
+                continue;
+            }
+            cells.at({r, c}).marked = true;
+            std::vector<CellPos> group{{r, c}};
+            searchGroup(cells, {r, c}, cells.at({r, c}).colour, group);
+            if (group.size() > bestSize) {
+                bestSize = group.size();
+                best = CellPos{r, c};
+            }
+        }
+    }
+    return best;
+}
+
+// One pop: the largest group, or the colour prop when the board has none; then the
+// half second of rest, stepped frame by frame.
+void popOnce(Session& session) {
+    if (std::optional<CellPos> group = largestGroup(session.board)) {
+        session.harness.tap(Session::cellCentre(*group));
+    } else {
+        session.board->RemoveOneColor(0);
+    }
+    session.harness.clearSounds();  // the engine's record of sounds is not the board's
+    session.harness.advance(0.5f);
+}
+
+void BM_TenThousandPops(benchmark::State& state) {
+    for (auto _ : state) {
+        Session session;
+        std::vector<PopNode*> built = session.harness.findAll<PopNode>(session.board);
+        const std::set<PopNode*> tiles(built.begin(), built.end());
+        long liveAfter100 = 0;
+        long rssAfter100 = 0;
+        long rssAfter1000 = 0;
+        bool sameTiles = true;
+        for (int pop = 1; pop <= 10000; ++pop) {
+            popOnce(session);
+            if (pop == 100) {
+                session.harness.advance(2.0f);  // let the last bursts finish
+                liveAfter100 = engine::Ref::liveCount();
+                rssAfter100 = residentKiB();
+            }
+            if (pop == 1000) {
+                rssAfter1000 = residentKiB();
+            }
+            if (pop % 500 == 0) {
+                std::vector<PopNode*> now = session.harness.findAll<PopNode>(session.board);
+                sameTiles = sameTiles && std::set<PopNode*>(now.begin(), now.end()) == tiles;
+            }
+        }
+        session.harness.advance(2.0f);
+        state.counters["live_after_100"] = liveAfter100;
+        state.counters["live_after_10000"] = engine::Ref::liveCount();
+        state.counters["rss_kib_after_100"] = rssAfter100;
+        state.counters["rss_kib_after_1000"] = rssAfter1000;
+        state.counters["rss_kib_after_10000"] = residentKiB();
+        state.counters["score"] = GameData::getIns()->getCurrentScore();
+        if (!sameTiles) {
+            state.SkipWithError("the board's tiles changed during play");
+        } else if (engine::Ref::liveCount() != liveAfter100) {
+            state.SkipWithError("live objects grew over the session");
+        }
+    }
+}
+BENCHMARK(BM_TenThousandPops)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
