@@ -14,10 +14,8 @@
 #include "board/BoardRules.h"
 #include "board/PopNode.h"
 #include "board/PopNodeLayer.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
-#include "engine/render/Backend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -37,12 +35,10 @@ const char* const kGroupOf20[] = {
 
 // A headless engine showing level 1 of mode 1 with its board at (10, 90).
 struct Session {
-    engine::SdlBackend backend;
     harness::Harness harness;
     PopNodeLayer* board = nullptr;
 
     Session() {
-        engine::Backend::setInstance(&backend);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
         engine::fixWallClock(1767225600);
         GameData::getIns()->setNeedSound(true);
@@ -56,7 +52,6 @@ struct Session {
     ~Session() {
         harness.step();
         engine::SpriteFrameCache::destroyInstance();
-        engine::Backend::setInstance(nullptr);
         engine::releaseWallClock();
         GameData::delIns();
         GameConfig::delIns();

@@ -2,15 +2,13 @@
 
 #include "board/PopNode.h"
 #include "board/PopNodeLayer.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "state/GameConfig.h"
 #include "state/GameData.h"
 
-BoardFixture::BoardFixture() : m_backend(std::make_unique<engine::SdlBackend>()) {
-    engine::Backend::setInstance(m_backend.get());
+BoardFixture::BoardFixture() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
     GameData::getIns()->setNeedSound(true);
     startLevel(1, 1);
@@ -21,7 +19,6 @@ BoardFixture::~BoardFixture() {
     GameConfig::delIns();
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
-    engine::Backend::setInstance(nullptr);
 }
 
 void BoardFixture::startLevel(int mode, int level) {

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "harness/Harness.h"
 
 class PopNodeLayer;
-
-namespace engine {
-class SdlBackend;
-}
 
 /// A headless engine with the sprite sheet loaded and the session state of a level, as
 /// the start screen and the game scene leave it for the board. Sound is on.
@@ -33,6 +28,5 @@ protected:
     /// Returns the design position of board point `local`.
     static engine::Vec2 onScreen(const engine::Vec2& local);
 
-    std::unique_ptr<engine::SdlBackend> m_backend;
     harness::Harness m_harness;
 };
