@@ -327,4 +327,18 @@ TEST(SocketTest, SendReachesThePeerAndSendWithoutSocketDoesNothing) {
     EXPECT_EQ("hi", std::string(got, 2));
 }
 
+TEST(SocketTest, FailedSendClosesTheSocketAndReportsOnClose) {
+    nettest::LogCapture log;
+    Connected c;
+    linger reset = {1, 0};  // the peer answers with a reset, so the next send fails at once
+    setsockopt(c.peer, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+    close(c.peer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    unsigned char hello[] = {'h', 'i'};
+    c.socket.send(hello, 2);
+    EXPECT_EQ("connect ok, close", c.handler.joined());
+    EXPECT_TRUE(log.contains("send() error，len=2, nRet=-1"));
+    EXPECT_FALSE(c.socket.isConnected());
+}
+
 }  // namespace
