@@ -84,8 +84,10 @@ void HttpClient::post(const char* url, const char* data, int len) {
         notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
         return;
     }
-    m_body.reset(new unsigned char[len > 0 ? len : 1]);
-    memcpy(m_body.get(), data, len);
+    m_body.reset(new unsigned char[len > 0 ? len : 1]);  // present even when empty: a POST
+    if (len > 0) {
+        memcpy(m_body.get(), data, len);
+    }
     m_bodyLength = len;
     m_reader.reset(0, false);
     m_socket.connect(m_host, m_port);
