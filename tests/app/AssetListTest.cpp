@@ -9,8 +9,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlAudio.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/backend/sdl/SdlSession.h"
 #include "engine/base/Color.h"
 #include "engine/render/Backend.h"
 #include "engine/render/TextureCache.h"
@@ -164,24 +162,18 @@ const char* const kBurstDescriptions[] = {"effect/stars.plist", "effect/dk.plist
 
 constexpr float kCell = 68;
 
-// Loads through the real SDL loaders and SDL_mixer (dummy audio driver, no window).
+// The harness loads images and fonts with the SDL loaders; sounds go to SDL_mixer
+// (the dummy audio driver under the tests), so every asset takes its real path.
 class AssetListTest : public ::testing::Test {
 protected:
-    AssetListTest() : m_previousBackend(engine::Backend::getInstance()) {
-        engine::Backend::setInstance(&m_backend);
-        AudioEngine::getInstance()->setBackend(&m_audio);
-    }
+    AssetListTest() { AudioEngine::getInstance()->setBackend(&m_audio); }
     ~AssetListTest() override {
         SpriteFrameCache::destroyInstance();
         TextureCache::destroyInstance();
         AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Backend::setInstance(m_previousBackend);
     }
 
     harness::Harness m_harness;
-    engine::SdlSession m_session{true};
-    engine::Backend* m_previousBackend;
-    engine::SdlBackend m_backend;
     engine::SdlAudio m_audio;
 };
 
