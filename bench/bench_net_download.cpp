@@ -2,11 +2,11 @@
 // file in the same run.
 //  - BM_DownloadRateLimited: nginx limited to 20 MB/s; HttpFile ticked every
 //    0.1 s by the engine's scheduler inside a director stepping at 60 frames a
-//    second, the file on disk (in_memory:0) or in /dev/shm (in_memory:1).
-//    Counters: file_MBps, curl_MBps, ratio, longest_tick_ms, ticks, ticks_over_5ms.
+//    second. Counters: file_MBps, curl_MBps, ratio, longest_tick_ms, ticks,
+//    ticks_over_5ms.
 //  - BM_DownloadUnlimited: a 64 MB file; the same director download, the
-//    netfetch program (which drives HttpFile every 1 ms), and curl. Counters: director_MBps, netfetch_MBps,
-//    curl_MBps, longest_tick_ms.
+//    netfetch program (which drives HttpFile every 1 ms), and curl. Counters:
+//    director_MBps, netfetch_MBps, curl_MBps, longest_tick_ms.
 
 #include <benchmark/benchmark.h>
 #include <limits.h>
@@ -200,11 +200,7 @@ void BM_DownloadRateLimited(benchmark::State& state) {
         return;
     }
     std::string url = nginx.url("/limited/file.bin");
-    // curl writes to /dev/null; the file can sit in memory too, to set the
-    // network path against curl's without the disk's write cost.
-    std::string target = state.range(0) == 1 && fs::is_directory("/dev/shm")
-                             ? "/dev/shm/bench_net_download-" + std::to_string(getpid())
-                             : nginx.docRoot() + "/../got.bin";
+    std::string target = nginx.docRoot() + "/../got.bin";
     for (auto _ : state) {
         DirectorRun run = downloadInDirector(url, target, size);
         double curlSpeed = curlBytesPerSecond(url);
@@ -221,13 +217,7 @@ void BM_DownloadRateLimited(benchmark::State& state) {
         state.counters["ticks_over_5ms"] = run.slowTicks;
     }
 }
-BENCHMARK(BM_DownloadRateLimited)
-    ->ArgName("in_memory")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+BENCHMARK(BM_DownloadRateLimited)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_DownloadUnlimited(benchmark::State& state) {
     const long long size = 64LL * 1024 * 1024;

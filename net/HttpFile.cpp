@@ -29,7 +29,9 @@ int paramInt(void* param) {
 }  // namespace
 
 HttpFile::HttpFile(TickSource* ticks, const Clock* clock)
-    : m_ticks(ticks), m_clock(clock ? clock : Clock::system()) {
+    : m_ticks(ticks),
+      m_clock(clock ? clock : Clock::system()),
+      m_writeBuffer(new char[kWriteBufferSize]) {
     m_lastActivity = m_clock->now();
     m_client.setHandler(&HttpFile::onHttpEvent, this);
     m_client.setClock(m_clock);
@@ -103,9 +105,10 @@ bool HttpFile::openTmpFile(bool keepPartial) {
 }
 
 void HttpFile::bufferWrites() {
-    // Pieces are at most 8024 bytes; writing each on its own would cost a system
-    // call per piece inside the tick's budget. Set before any other use of the file.
-    std::setvbuf(m_file, nullptr, _IOFBF, kWriteBufferSize);
+    // Pieces are at most 8024 bytes, and the C library's own buffer is one disk
+    // block; a system call per few KB would eat the tick's budget. Set before any
+    // other use of the file; the buffer is ours, since a null one gets the size ignored.
+    std::setvbuf(m_file, m_writeBuffer.get(), _IOFBF, kWriteBufferSize);
 }
 
 void HttpFile::close() {

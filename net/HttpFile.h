@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "net/HttpClient.h"
 
@@ -89,6 +90,7 @@ private:
     HttpFileCallback m_callback = nullptr;
     void* m_userData = nullptr;
 
+    std::unique_ptr<char[]> m_writeBuffer;  // the file's write buffer, kWriteBufferSize bytes
     FILE* m_file = nullptr;
     int m_total = 0;
     int m_received = 0;
