@@ -7,6 +7,7 @@ of these pictures lands inside it (positions noted beside each size).
 from PIL import ImageDraw
 
 import art_icons
+from art_people import girl
 from art_kit import (
     Canvas,
     darker,
@@ -24,7 +25,6 @@ from art_kit import (
 )
 
 INK = "#7a3b12"  # warm brown for text on the cream panels
-CREAM = "#fff7e8"
 PINK = "#ff6f9c"
 GREEN = "#4cc35a"
 ORANGE = "#ff9b2e"
@@ -32,12 +32,10 @@ BLUE = "#3d8ff0"
 GOLD = "#ffc928"
 
 
-def caption(w, h, text, top="#ffffff", bottom="#ffe27a", stroke="#8a2d5c", start=None):
+def caption(w, h, text, top="#ffffff", bottom="#ffe27a", stroke="#8a2d5c"):
     """A word in the display font with a coloured face and outline, centred in w x h."""
     c = Canvas(w, h)
-    img = fit_text(
-        lambda s: gradient_text(text, s, top, bottom, stroke, max(2, s // 9), spacing=-2), w - 2, h - 2, start or h
-    )
+    img = fit_text(lambda s: gradient_text(text, s, top, bottom, stroke, max(2, s // 9), spacing=-2), w - 2, h - 2, h)
     c.paste_centered(img, w / 2, h / 2)
     return c.result()
 
@@ -264,7 +262,7 @@ def ribbon_title(w, h, text, base):
     return c.result()
 
 
-def ui_frames(girl):
+def ui_frames():
     """Frame name -> picture for everything in the sheet except the tiles."""
     f = {}
     # game scene HUD: captions left of their numbers at x 130 and 100
@@ -312,8 +310,9 @@ def ui_frames(girl):
     # start screen prompt; it pulses to 1.5 x, so at most 320 wide
     f["start_butn.png"] = button(280, 76, PINK, art_icons.play, "Tap to Start")
     # mode choice: cards 460 x 240 at y 660 / 400 / 140 on the background
-    moods = [("#6b3e26", "#53c26b", 20), ("#e0a23a", ORANGE, 10), ("#2b2340", "#e8504a", 0)]
-    for i, (hair, outfit, _) in enumerate(moods, start=1):
+    # one host per mode, each with her own hair style; she stands 19 up from the card's bottom
+    hosts = [("#6b3e26", "#53c26b"), ("#e0a23a", ORANGE), ("#2b2340", "#e8504a")]
+    for i, (hair, outfit) in enumerate(hosts, start=1):
         f[f"choice_item_girl{i}.png"] = girl(170, 214, hair, outfit, cheer=False, style=i)
     f["choice_item_bg.png"] = card(460, 240, "#ffb3d0")
     for i, (word, sub, colour) in enumerate(
