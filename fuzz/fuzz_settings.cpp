@@ -2,6 +2,7 @@
 // launches) and checks that the second launch sees what the first one left.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,15 +15,33 @@
 
 namespace {
 
-// One writable directory for the whole run, emptied after every input.
-const std::string& dataDir() {
-    static const std::string dir = [] {
+// One writable directory for the whole run, emptied after every input and removed at
+// the end of the run.
+class DataDir {
+public:
+    DataDir() {
         char pattern[] = "/tmp/fuzz-settings-XXXXXX";
-        std::string made = mkdtemp(pattern) ? pattern : "/tmp";
-        engine::FileUtils::getInstance()->setWritablePath(made);
-        return made + "/";
-    }();
-    return dir;
+        // Never fall back to the player's own directory.
+        if (!mkdtemp(pattern)) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        m_path = std::string(pattern) + "/";
+        engine::FileUtils::getInstance()->setWritablePath(m_path);
+    }
+    ~DataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::string& dataDir() {
+    static const DataDir dir;
+    return dir.path();
 }
 
 void emptyDataDir() {
