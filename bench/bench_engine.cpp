@@ -1,0 +1,151 @@
+// Engine cost without drawing: a busy frame step, a touch through many listeners, and
+// memory over a long session of nodes coming and going. Run with
+// --benchmark_repetitions=10 for medians.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "engine/action/MoveBy.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "harness/Harness.h"
+
+namespace {
+
+using engine::Director;
+
+engine::Sprite* tileSprite() {
+    return engine::Sprite::createWithTexture(
+        engine::Texture2D::create(engine::Size(64, 64), nullptr));
+}
+
+/// A burst that never ends: 30 particles of one second alive at once.
+engine::ParticleSystem* endlessBurst() {
+    engine::ValueMap description{{"maxParticles", 30},
+                                 {"duration", -1.0},
+                                 {"emitterType", 0},
+                                 {"particleLifespan", 1.0},
+                                 {"angle", 90.0},
+                                 {"angleVariance", 180.0},
+                                 {"speed", 150.0},
+                                 {"speedVariance", 60.0},
+                                 {"gravityy", -260.0},
+                                 {"radialAcceleration", -60.0},
+                                 {"tangentialAccelVariance", 40.0},
+                                 {"startParticleSize", 34.0},
+                                 {"finishParticleSize", 6.0},
+                                 {"startColorRed", 1.0},
+                                 {"startColorAlpha", 1.0},
+                                 {"finishColorBlue", 1.0},
+                                 {"rotationEnd", 360.0}};
+    return engine::ParticleSystem::createWithDictionary(description, "", "bench");
+}
+
+/// A full board's worth of tiles, each moving and scaling for ever, and 30 live bursts.
+void BM_FrameStepOfABusyScene(benchmark::State& state) {
+    harness::Harness h;
+    h.run(engine::Scene::create());
+    for (int i = 0; i < 63; ++i) {
+        engine::Sprite* sprite = tileSprite();
+        sprite->setPosition(68.0f * (i % 7) + 34, 68.0f * (i / 7) + 34);
+        sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::MoveBy::create(0.5f, {0, -68}), engine::MoveBy::create(0.5f, {0, 68})})));
+        sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::ScaleTo::create(0.6f, 0.1f), engine::ScaleTo::create(0.6f, 1.0f)})));
+        h.scene()->addChild(sprite);
+    }
+    for (int i = 0; i < 30; ++i) {
+        engine::ParticleSystem* burst = endlessBurst();
+        burst->setPosition(16.0f * i, 400);
+        h.scene()->addChild(burst, 10);
+    }
+    h.advance(2);  // every burst is full
+    int particles = 0;
+    for (engine::Node* child : h.scene()->getChildren()) {
+        if (auto* burst = dynamic_cast<engine::ParticleSystem*>(child)) {
+            particles += burst->getParticleCount();
+        }
+    }
+    for (auto _ : state) {
+        Director::getInstance()->stepFrame(harness::Harness::kFrameTime);
+    }
+    state.counters["particles"] = particles;
+}
+BENCHMARK(BM_FrameStepOfABusyScene)->Unit(benchmark::kMicrosecond);
+
+/// A tap that every one of 100 listeners is offered and none claims.
+void BM_TouchThroughAHundredListeners(benchmark::State& state) {
+    harness::Harness h;
+    h.run(engine::Scene::create());
+    for (int i = 0; i < 100; ++i) {
+        engine::Node* node = engine::Node::create();
+        h.scene()->addChild(node, i % 5);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return false; };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, node);
+    }
+    engine::View* view = Director::getInstance()->getView();
+    for (auto _ : state) {
+        view->designTouchBegan(0, {240, 400});
+        view->designTouchEnded(0, {240, 400});
+    }
+}
+BENCHMARK(BM_TouchThroughAHundredListeners)->Unit(benchmark::kMicrosecond);
+
+long residentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+/// 100,000 frames, each adding 10 moving sprites and removing the previous frame's 10:
+/// live objects and resident memory after the first 1,000 frames and at the end.
+void BM_MemoryOverALongSession(benchmark::State& state) {
+    for (auto _ : state) {
+        harness::Harness h;
+        h.run(engine::Scene::create());
+        engine::Node* layer = engine::Node::create();
+        h.scene()->addChild(layer);
+        auto frame = [layer] {
+            layer->removeAllChildren();
+            for (int i = 0; i < 10; ++i) {
+                engine::Sprite* sprite = tileSprite();
+                sprite->runAction(engine::MoveBy::create(1, {10, 10}));
+                layer->addChild(sprite);
+            }
+            Director::getInstance()->stepFrame(harness::Harness::kFrameTime);
+        };
+        for (int i = 0; i < 1000; ++i) {
+            frame();
+        }
+        long liveEarly = engine::Ref::liveCount();
+        long residentEarly = residentKilobytes();
+        for (int i = 1000; i < 100000; ++i) {
+            frame();
+        }
+        state.counters["live_after_1k"] = liveEarly;
+        state.counters["live_after_100k"] = engine::Ref::liveCount();
+        state.counters["rss_kb_after_1k"] = residentEarly;
+        state.counters["rss_kb_after_100k"] = residentKilobytes();
+    }
+}
+BENCHMARK(BM_MemoryOverALongSession)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
