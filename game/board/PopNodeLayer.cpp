@@ -140,7 +140,11 @@ void PopNodeLayer::tapCell(CellPos pos) {
     }
     data->setComboNum(data->getComboNum() + 1);
     settleAfterPop(tapped->getPosition());
-    data->setCurrentScore(score);
+    reportScore(score);
+}
+
+void PopNodeLayer::reportScore(int score) {
+    GameData::getIns()->setCurrentScore(score);
     if (m_scoreListener) {
         m_scoreListener(score);
     }
@@ -252,10 +256,9 @@ void PopNodeLayer::CheckCombo(engine::Vec2 position) {
     picture->setPosition(placed.picture);
     addChild(count);
     addChild(picture);
-    auto kill = [this](engine::Node* node) { KillSelfCallBack(node); };
     count->runAction(engine::Sequence::create(
         {engine::MoveBy::create(0.5f, engine::Vec2(0, -1.5f * countSize.height)),
-         engine::DelayTime::create(0.2f), engine::CallFunc::create(kill)}));
+         engine::DelayTime::create(0.2f), killSelf()}));
     growIn(picture, 0.2f, 0, 0.5f);
     if (GameData::getIns()->getComboNum() > 5) {
         const std::string word = "pop_word_" + std::to_string(randomPick(5)) + ".png";
@@ -271,11 +274,14 @@ void PopNodeLayer::CheckCombo(engine::Vec2 position) {
 void PopNodeLayer::growIn(engine::Node* node, float scale, uint8_t opacity, float seconds) {
     node->setOpacity(opacity);
     node->setScale(scale);
-    node->runAction(engine::Sequence::create(
-        {engine::Spawn::create(
-             {engine::ScaleTo::create(seconds, 1.0f), engine::FadeIn::create(seconds)}),
-         engine::DelayTime::create(0.2f),
-         engine::CallFunc::create([this](engine::Node* done) { KillSelfCallBack(done); })}));
+    node->runAction(
+        engine::Sequence::create({engine::Spawn::create({engine::ScaleTo::create(seconds, 1.0f),
+                                                         engine::FadeIn::create(seconds)}),
+                                  engine::DelayTime::create(0.2f), killSelf()}));
+}
+
+engine::CallFunc* PopNodeLayer::killSelf() {
+    return engine::CallFunc::create([this](engine::Node* node) { KillSelfCallBack(node); });
 }
 
 void PopNodeLayer::KillSelfCallBack(engine::Node* node) {
@@ -287,12 +293,12 @@ void PopNodeLayer::RemoveOneColor(int type) {
     if (!m_canClick) {
         return;
     }
-    const int k = type != 0 ? type : randomColour(GameData::getIns()->getIconNum());
+    GameData* data = GameData::getIns();
+    const int k = type != 0 ? type : randomColour(data->getIconNum());
     std::optional<CellPos> source = propCell(k, m_rows, m_cols);
     if (!source) {
         return;  // no cell of this board gives that colour
     }
-    GameData* data = GameData::getIns();
     const int colour = cell(*source)->getType();
     m_selectNodes.clear();
     for (int r = 0; r < m_rows; ++r) {
@@ -308,10 +314,5 @@ void PopNodeLayer::RemoveOneColor(int type) {
     playSound("music/elminate.mp3");
     data->setComboNum(data->getComboNum() + 1);
     settleAfterPop(m_selectNodes.front()->getPosition());
-    const int score =
-        data->getCurrentScore() + colourPropPoints(static_cast<int>(m_selectNodes.size()));
-    data->setCurrentScore(score);
-    if (m_scoreListener) {
-        m_scoreListener(score);
-    }
+    reportScore(data->getCurrentScore() + colourPropPoints(static_cast<int>(m_selectNodes.size())));
 }

@@ -12,6 +12,7 @@
 class PopNode;
 
 namespace engine {
+class CallFunc;
 class Event;
 class Sprite;
 class Touch;
@@ -27,7 +28,8 @@ public:
     /// The tiles of a group, each kept alive while listed.
     using NodeList = std::vector<engine::RefPtr<PopNode>>;
 
-    /// A new autoreleased board for the level in the session state, or null.
+    /// A new autoreleased board for the level in the session state, or null when the
+    /// session's size is not 1 to 9 rows by 1 to 7 columns.
     static PopNodeLayer* create();
     /// Builds the board: seeds the random source, fills every cell, adds the warning
     /// mark and the tap listener.
@@ -70,7 +72,7 @@ public:
     PopNode* getNode(int row, int col) const;
     /// Returns the colours and marks of every cell, as the rules see the board.
     BoardCells getCells() const;
-    /// Returns the group of the last pop, in the order found.
+    /// Returns the tiles of the last tap's group (or the colour prop's), in the order found.
     const NodeList& getSelectNodes() const { return m_selectNodes; }
 
 private:
@@ -82,6 +84,8 @@ private:
     void popSelected(const BurstFactory& bursts);
     void settleAfterPop(engine::Vec2 comboPosition);
     void growIn(engine::Node* node, float scale, uint8_t opacity, float seconds);
+    engine::CallFunc* killSelf();
+    void reportScore(int score);
     PopNode*& cell(CellPos pos) { return m_popNodes[pos.row][pos.col]; }
 
     PopNode* m_popNodes[kMaxRows][kMaxCols] = {};
