@@ -37,6 +37,24 @@ struct PixelQuad {
         int y1 = static_cast<int>(std::lround(std::max(bottomLeft.y, topLeft.y)));
         return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
+    /// Whether it is a rectangle turned about its centre, neither skewed nor mirrored.
+    bool isTurnedRect() const {
+        float ex = bottomRight.x - bottomLeft.x, ey = bottomRight.y - bottomLeft.y;
+        float fx = topLeft.x - bottomLeft.x, fy = topLeft.y - bottomLeft.y;
+        float dot = ex * fx + ey * fy;
+        float cross = ex * fy - ey * fx;  // negative unless mirrored: pixel rows grow downwards
+        return cross < 0 && std::fabs(dot) < kAxisTolerance * std::fabs(cross);
+    }
+    /// The rectangle before turning, centred where the quad is, and the clockwise turn
+    /// in degrees.
+    SDL_FRect unturned(double& degrees) const {
+        float ex = bottomRight.x - bottomLeft.x, ey = bottomRight.y - bottomLeft.y;
+        float fx = topLeft.x - bottomLeft.x, fy = topLeft.y - bottomLeft.y;
+        float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+        float cx = (bottomLeft.x + topRight.x) / 2, cy = (bottomLeft.y + topRight.y) / 2;
+        degrees = std::atan2(ey, ex) * 180.0 / M_PI;
+        return SDL_FRect{cx - w / 2, cy - h / 2, w, h};
+    }
     /// SDL's flip for a quad drawn mirrored (a negative scale).
     SDL_RendererFlip flip() const {
         int flip = SDL_FLIP_NONE;
@@ -147,7 +165,8 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, cons
     PixelQuad pq{toPixel(quad.bottomLeft), toPixel(quad.bottomRight), toPixel(quad.topLeft),
                  toPixel(quad.topRight)};
     SDL_Rect src = sourceRect(source);
-    if (!pq.isAxisAligned()) {
+    bool axisAligned = pq.isAxisAligned();
+    if (!axisAligned && !pq.isTurnedRect()) {
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdlTexture, 255);
         drawGeometry(m_renderer, sdlTexture, pq, src, texture.getContentSize(),
@@ -157,6 +176,13 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, cons
     // Modulation off (255) is what keeps the software blitter on its fast path.
     SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+    if (!axisAligned) {
+        // Turned sprites and particles: SDL's turning copy is cheaper than its triangles.
+        double degrees = 0;
+        SDL_FRect dst = pq.unturned(degrees);
+        SDL_RenderCopyExF(m_renderer, sdlTexture, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        return;
+    }
     SDL_Rect bounds = pq.bounds();
     SDL_FRect dst{static_cast<float>(bounds.x), static_cast<float>(bounds.y),
                   static_cast<float>(bounds.w), static_cast<float>(bounds.h)};

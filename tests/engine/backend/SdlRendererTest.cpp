@@ -147,21 +147,37 @@ TEST_F(SdlRendererTest, NegativeScalesMirrorThePicture) {
     EXPECT_EQ(frame.at(205, 697), kBlue);
 }
 
-TEST_F(SdlRendererTest, RotatedQuadsAreDrawnAsTheirShape) {
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(Size(480, 800));
-    // Diamonds around (240, 400) and (240, 600) design: corners on the axes, 100 out.
-    Quad solid{{240, 300}, {340, 400}, {140, 400}, {240, 500}};
-    Quad textured{{240, 500}, {340, 600}, {140, 600}, {240, 700}};
-    renderer->beginFrame();
-    renderer->drawSolid(solid, kRed);
-    renderer->drawTexture(*halves, Rect(10, 12, 4, 4), textured, kWhite);  // all blue
-    renderer->endFrame();
-    ASSERT_TRUE(renderer->savePng(dir.file("d.png")));
-    Picture frame(dir.file("d.png"));
-    EXPECT_EQ(frame.at(240, 400), kRed);
-    EXPECT_EQ(frame.at(150, 310), Color4B(0, 0, 0, 255)) << "outside the diamond";
-    EXPECT_EQ(frame.at(240, 200), kBlue);
-    EXPECT_EQ(frame.at(150, 110), Color4B(0, 0, 0, 255)) << "outside the diamond";
+TEST_F(SdlRendererTest, TurnedAndSkewedQuadsAreDrawnAsTheirShape) {
+    // Each shape is centred on design (240, 400), pixel (240, 400); the corner pixel of its
+    // bounding box is outside the shape.
+    struct Case {
+        const char* name;
+        bool textured;
+        Quad quad;
+        Vec2 outside;
+    };
+    const Case cases[] = {
+        {"solid diamond", false, {{240, 300}, {340, 400}, {140, 400}, {240, 500}}, {150, 310}},
+        {"textured diamond", true, {{240, 300}, {340, 400}, {140, 400}, {240, 500}}, {150, 310}},
+        {"mirrored diamond", true, {{240, 300}, {140, 400}, {340, 400}, {240, 500}}, {150, 310}},
+        {"skewed", true, {{140, 350}, {240, 350}, {240, 450}, {340, 450}}, {150, 355}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(Size(480, 800));
+        renderer->beginFrame();
+        if (c.textured) {
+            renderer->drawTexture(*halves, Rect(10, 12, 4, 4), c.quad, kWhite);  // all blue
+        } else {
+            renderer->drawSolid(c.quad, kBlue);
+        }
+        renderer->endFrame();
+        ASSERT_TRUE(renderer->savePng(dir.file("shape.png"))) << c.name;
+        Picture frame(dir.file("shape.png"));
+        EXPECT_EQ(frame.at(240, 400), kBlue) << c.name;
+        EXPECT_EQ(frame.at(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)),
+                  Color4B(0, 0, 0, 255))
+            << c.name << ": outside the shape";
+    }
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
