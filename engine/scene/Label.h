@@ -22,13 +22,16 @@ public:
 
     /// Shows `text`; renders only when it differs from the text shown.
     void setString(const std::string& text);
+    /// The text shown.
     const std::string& getString() const { return m_text; }
     /// Switches to the font asset `fontFile` at `fontSize`; renders only on a change.
     void setTTFConfig(const std::string& fontFile, float fontSize);
+    /// The font asset and size in use.
     const std::string& getFontFile() const { return m_fontFile; }
     float getFontSize() const { return m_fontSize; }
     /// The text's own colour (white by default), multiplied by the node's colour and opacity.
     void setTextColor(const Color4B& color) { m_textColor = color; }
+    /// The text's own colour.
     const Color4B& getTextColor() const { return m_textColor; }
     /// The rendered text (held by the label), or null when nothing is rendered.
     Texture2D* getTexture() const { return m_texture.get(); }

@@ -23,6 +23,7 @@ public:
 
     /// Shows `text`; the content size follows its length.
     void setString(const std::string& text);
+    /// The text shown.
     const std::string& getString() const { return m_text; }
     /// The character map (held by the label), or null when it is missing.
     Texture2D* getTexture() const { return m_texture.get(); }

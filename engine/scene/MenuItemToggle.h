@@ -16,6 +16,7 @@ public:
     /// showing the first.
     static MenuItemToggle* createWithCallback(Callback callback,
                                               const std::vector<MenuItem*>& items);
+    /// The same over the items given.
     template <typename... Items>
     static MenuItemToggle* createWithCallback(Callback callback, MenuItem* first, Items*... rest) {
         return createWithCallback(std::move(callback), std::vector<MenuItem*>{first, rest...});
@@ -23,6 +24,7 @@ public:
 
     /// Shows the sub-item at `index`; an index out of range changes nothing.
     void setSelectedIndex(size_t index);
+    /// The index of the sub-item shown.
     size_t getSelectedIndex() const { return m_selectedIndex; }
     /// The sub-item shown (held by the toggle), or null when it has none.
     MenuItem* getSelectedItem() const;

@@ -38,6 +38,7 @@ public:
     void setTextureWithRect(Texture2D* texture, const Rect& rect);
     /// The texture (held by the system), or null.
     Texture2D* getTexture() const { return m_texture.get(); }
+    /// The pixels of the texture each particle shows.
     const Rect& getTextureRect() const { return m_textureRect; }
 
     /// With this set, the system removes itself from its parent (with clean-up)

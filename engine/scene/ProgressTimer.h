@@ -19,6 +19,7 @@ public:
     /// timer draws its picture), at 0 percent; null when `sprite` is null.
     static ProgressTimer* create(Sprite* sprite);
 
+    /// Chooses how the picture is cut (a bar).
     void setType(Type type) { m_type = type; }
     Type getType() const { return m_type; }
     /// The fixed point of the bar, as a fraction of the picture (0 to 1 each).
@@ -29,6 +30,7 @@ public:
     const Vec2& getBarChangeRate() const { return m_barChangeRate; }
     /// Sets the part shown, clamped to 0 to 100.
     void setPercentage(float percentage);
+    /// The part shown, 0 to 100.
     float getPercentage() const { return m_percentage; }
     /// The sprite drawn (held by the timer).
     Sprite* getSprite() const { return m_sprite.get(); }

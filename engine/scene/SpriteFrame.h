@@ -33,6 +33,7 @@ public:
     Rect getDrawRect() const;
     /// The name the frame cache knows it by, or "".
     const std::string& getName() const { return m_name; }
+    /// Names the frame (the frame cache does when it adds it).
     void setName(const std::string& name) { m_name = name; }
 
 private:
