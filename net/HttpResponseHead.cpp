@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <strings.h>
 
 #include "net/StringUtil.h"
 
@@ -102,7 +103,8 @@ HeadError HttpResponseHead::readField(const char* line, const char* end) {
         return wholeBody ? HeadError::None : readContentRange(value, end);
     }
     if (const char* value = fieldValue(line, end, "Transfer-Encoding:")) {
-        m_chunked = end - value == 7 && memcmp(value, "chunked", 7) == 0;
+        // Coding names are case-insensitive: "Chunked" frames the body just the same.
+        m_chunked = end - value == 7 && strncasecmp(value, "chunked", 7) == 0;
     }
     return HeadError::None;
 }

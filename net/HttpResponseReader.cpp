@@ -75,8 +75,12 @@ ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) 
         return m_head.statusOk() ? ReadOutcome::Malformed : ReadOutcome::Rejected;
     }
     if (m_head.lengthKnown() && m_head.contentLength() == 0) {
-        m_state = State::Ignoring;  // an empty body: nothing to deliver, nothing more to read
-        return ReadOutcome::Pending;
+        // An empty body is whole at once: its length, then complete, and nothing more to read.
+        m_state = State::Ignoring;
+        m_lengthSent = true;
+        unsigned generation = m_generation;
+        notify(HTTP_NOTIFY_LENGTH, reinterpret_cast<void*>(intptr_t(0)));
+        return generation == m_generation ? ReadOutcome::Complete : ReadOutcome::Pending;
     }
     m_state = State::Body;
     int held = m_buffered - headLen;
