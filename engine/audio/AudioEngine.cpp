@@ -18,6 +18,9 @@ void AudioEngine::preloadEffect(const std::string& file) {
 
 unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                      float gain) {
+    if (m_played.size() == kMaxRecorded) {
+        m_played.erase(m_played.begin(), m_played.begin() + kMaxRecorded / 2);
+    }
     m_played.push_back({file, loop, pitch, pan, gain});
     if (!m_backend) {
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,14 @@ public:
     /// Whether music is paused by `pauseBackgroundMusic`.
     bool isBackgroundMusicPaused() const { return m_musicPaused; }
 
-    /// Every effect played since the last `clearPlayedEffects`, in order.
+    /// The effects played since the last `clearPlayedEffects`, in order; only the
+    /// latest kMaxRecorded are kept, so a long session does not grow it for ever.
     const std::vector<PlayedEffect>& getPlayedEffects() const { return m_played; }
     void clearPlayedEffects() { m_played.clear(); }
 
 private:
+    static constexpr size_t kMaxRecorded = 1000;
+
     AudioEngine() = default;
 
     AudioBackend* m_backend = nullptr;

@@ -1,7 +1,6 @@
 #include "engine/event/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/director/Director.h"
 #include "engine/event/Event.h"
@@ -14,17 +13,23 @@ namespace engine {
 
 namespace {
 
-/// Numbers every node in drawing order: later numbers are drawn on top.
-void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    std::vector<Node*> children = node->getChildrenInDrawOrder();
+/// Gives each node of `listening` (sorted) its place in drawing order under
+/// `node`: later places are drawn on top. Nodes not under `node` keep -1.
+void numberInDrawOrder(const Node* node, const std::vector<const Node*>& listening,
+                       std::vector<int>& places, int& next) {
+    const std::vector<Node*>& children = node->getChildrenInDrawOrder();
     auto firstAbove = std::find_if(children.begin(), children.end(),
                                    [](const Node* child) { return child->getLocalZOrder() >= 0; });
     for (auto it = children.begin(); it != firstAbove; ++it) {
-        numberInDrawOrder(*it, order, next);
+        numberInDrawOrder(*it, listening, places, next);
     }
-    order[node] = next++;
+    auto found = std::lower_bound(listening.begin(), listening.end(), node);
+    if (found != listening.end() && *found == node) {
+        places[found - listening.begin()] = next;
+    }
+    ++next;
     for (auto it = firstAbove; it != children.end(); ++it) {
-        numberInDrawOrder(*it, order, next);
+        numberInDrawOrder(*it, listening, places, next);
     }
 }
 
@@ -75,21 +80,31 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::sortByPriority(Scene* scene) {
-    std::unordered_map<const Node*, int> order;
+    std::vector<const Node*> listening;
+    for (const RefPtr<EventListener>& listener : m_listeners) {
+        listening.push_back(listener->getNode());
+    }
+    std::sort(listening.begin(), listening.end());
+    listening.erase(std::unique(listening.begin(), listening.end()), listening.end());
+    std::vector<int> places(listening.size(), -1);
     int next = 0;
     if (scene) {
-        numberInDrawOrder(scene, order, next);
+        numberInDrawOrder(scene, listening, places, next);
     }
+    auto placeOf = [&](const EventListener* listener) {
+        auto found = std::lower_bound(listening.begin(), listening.end(), listener->getNode());
+        return places[found - listening.begin()];
+    };
     m_sorted.clear();
     for (const RefPtr<EventListener>& listener : m_listeners) {
-        if (order.count(listener->getNode())) {
+        if (placeOf(listener.get()) >= 0) {
             m_sorted.push_back(listener.get());
         }
     }
     // Top-drawn first; listeners of one node keep their registration order.
     std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [&order](const EventListener* a, const EventListener* b) {
-                         return order[a->getNode()] > order[b->getNode()];
+                     [&](const EventListener* a, const EventListener* b) {
+                         return placeOf(a) > placeOf(b);
                      });
 }
 

@@ -75,7 +75,7 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 }
 
 MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
-    std::vector<Node*> drawn = getChildrenInDrawOrder();
+    const std::vector<Node*>& drawn = getChildrenInDrawOrder();
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (item && item->isVisible() && item->isEnabled() &&

@@ -48,7 +48,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->m_localZOrder = localZOrder;
     child->m_tag = tag;
     m_children.push_back(child);
-    ++s_treeGeneration;
+    childrenChanged();
     if (m_running) {
         child->onEnter();
     }
@@ -92,7 +92,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     }
     m_children.erase(std::find(m_children.begin(), m_children.end(), child));
     child->m_parent = nullptr;
-    ++s_treeGeneration;
+    childrenChanged();
     child->release();
 }
 
@@ -100,6 +100,13 @@ void Node::setPosition(const Vec2& position) { m_position = position; }
 
 void Node::setLocalZOrder(int z) {
     m_localZOrder = z;
+    if (m_parent) {
+        m_parent->childrenChanged();
+    }
+}
+
+void Node::childrenChanged() {
+    m_drawOrderValid = false;
     ++s_treeGeneration;
 }
 
@@ -226,12 +233,15 @@ void Node::resumeRecursively() {
     }
 }
 
-std::vector<Node*> Node::getChildrenInDrawOrder() const {
-    std::vector<Node*> sorted = m_children;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
-        return a->m_localZOrder < b->m_localZOrder;
-    });
-    return sorted;
+const std::vector<Node*>& Node::getChildrenInDrawOrder() const {
+    if (!m_drawOrderValid) {
+        m_drawOrder = m_children;
+        std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(), [](const Node* a, const Node* b) {
+            return a->m_localZOrder < b->m_localZOrder;
+        });
+        m_drawOrderValid = true;
+    }
+    return m_drawOrder;
 }
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
@@ -239,7 +249,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         return;
     }
     AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
-    std::vector<Node*> sorted = getChildrenInDrawOrder();
+    const std::vector<Node*>& sorted = getChildrenInDrawOrder();
     auto firstAbove = std::find_if(sorted.begin(), sorted.end(),
                                    [](const Node* child) { return child->m_localZOrder >= 0; });
     for (auto it = sorted.begin(); it != firstAbove; ++it) {

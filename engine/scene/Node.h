@@ -133,7 +133,8 @@ public:
     /// Draws this node alone with `nodeToWorld`; plain nodes draw nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
     /// Children sorted for drawing: by z-order, equal z-orders in the order added.
-    std::vector<Node*> getChildrenInDrawOrder() const;
+    /// The list is kept until the children or their z-orders change.
+    const std::vector<Node*>& getChildrenInDrawOrder() const;
 
     /// Counts every change to any node tree, so caches of draw order know when
     /// to rebuild.
@@ -145,11 +146,14 @@ protected:
 
 private:
     void detachChild(Node* child, bool cleanup);
+    void childrenChanged();
 
     static unsigned long s_treeGeneration;
 
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
+    mutable std::vector<Node*> m_drawOrder;  // m_children sorted by z-order
+    mutable bool m_drawOrderValid = false;
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
