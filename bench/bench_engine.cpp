@@ -2,6 +2,8 @@
 // memory over a long session of nodes coming and going. Run with
 // --benchmark_repetitions=10 for medians.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -103,20 +106,26 @@ void BM_TouchThroughAHundredListeners(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchThroughAHundredListeners)->Unit(benchmark::kMicrosecond);
 
+/// Reads the resident size without touching the heap, so that measuring changes nothing.
 long residentKilobytes() {
+    char text[128] = {};
+    int fd = open("/proc/self/statm", O_RDONLY);
+    if (fd < 0) {
+        return 0;
+    }
+    ssize_t length = read(fd, text, sizeof text - 1);
+    close(fd);
     long pages = 0;
     long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
+    if (length <= 0 || std::sscanf(text, "%ld %ld", &pages, &resident) != 2) {
+        return 0;
     }
     return resident * sysconf(_SC_PAGESIZE) / 1024;
 }
 
-/// 100,000 frames, each adding 10 moving sprites and removing the previous frame's 10:
-/// live objects and resident memory after the first 1,000 frames and at the end.
+/// 100,000 frames, each adding 10 nodes (8 moving sprites, a particle burst and a digit
+/// label) and removing the previous frame's 10: live objects and resident memory after
+/// the first 1,000 frames and at the end.
 void BM_MemoryOverALongSession(benchmark::State& state) {
     for (auto _ : state) {
         harness::Harness h;
@@ -125,11 +134,14 @@ void BM_MemoryOverALongSession(benchmark::State& state) {
         h.scene()->addChild(layer);
         auto frame = [layer] {
             layer->removeAllChildren();
-            for (int i = 0; i < 10; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 engine::Sprite* sprite = tileSprite();
                 sprite->runAction(engine::MoveBy::create(1, {10, 10}));
                 layer->addChild(sprite);
             }
+            layer->addChild(endlessBurst());
+            layer->addChild(
+                engine::LabelAtlas::create("1234", "fonts/number_font01.png", 25, 30, '0'));
             Director::getInstance()->stepFrame(harness::Harness::kFrameTime);
         };
         for (int i = 0; i < 1000; ++i) {
@@ -137,6 +149,7 @@ void BM_MemoryOverALongSession(benchmark::State& state) {
         }
         long liveEarly = engine::Ref::liveCount();
         long residentEarly = residentKilobytes();
+        size_t heapEarly = mallinfo2().uordblks;
         for (int i = 1000; i < 100000; ++i) {
             frame();
         }
@@ -144,6 +157,9 @@ void BM_MemoryOverALongSession(benchmark::State& state) {
         state.counters["live_after_100k"] = engine::Ref::liveCount();
         state.counters["rss_kb_after_1k"] = residentEarly;
         state.counters["rss_kb_after_100k"] = residentKilobytes();
+        // Bytes the allocator has handed out and not had back: what the engine itself holds.
+        state.counters["heap_bytes_after_1k"] = static_cast<double>(heapEarly);
+        state.counters["heap_bytes_after_100k"] = static_cast<double>(mallinfo2().uordblks);
     }
 }
 BENCHMARK(BM_MemoryOverALongSession)->Iterations(1)->Unit(benchmark::kMillisecond);
