@@ -153,13 +153,17 @@ void BM_MemoryOverALongSession(benchmark::State& state) {
         for (int i = 1000; i < 100000; ++i) {
             frame();
         }
+        // Read everything before the counters, whose map allocates.
+        long liveLate = engine::Ref::liveCount();
+        long residentLate = residentKilobytes();
+        size_t heapLate = mallinfo2().uordblks;
         state.counters["live_after_1k"] = liveEarly;
-        state.counters["live_after_100k"] = engine::Ref::liveCount();
+        state.counters["live_after_100k"] = liveLate;
         state.counters["rss_kb_after_1k"] = residentEarly;
-        state.counters["rss_kb_after_100k"] = residentKilobytes();
+        state.counters["rss_kb_after_100k"] = residentLate;
         // Bytes the allocator has handed out and not had back: what the engine itself holds.
         state.counters["heap_bytes_after_1k"] = static_cast<double>(heapEarly);
-        state.counters["heap_bytes_after_100k"] = static_cast<double>(mallinfo2().uordblks);
+        state.counters["heap_bytes_after_100k"] = static_cast<double>(heapLate);
     }
 }
 BENCHMARK(BM_MemoryOverALongSession)->Iterations(1)->Unit(benchmark::kMillisecond);
