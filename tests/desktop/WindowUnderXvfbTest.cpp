@@ -114,8 +114,9 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicks) {
                 std::vector<std::string>{POPRUSH_EXE, "--frames", "60", "--hold", "--trace-input",
                                          "--seed-time", kSeedTime, "--data-dir",
                                          dir.file(run + "-window")},
+                // X's and the GL drivers' own leaks are no business of this test.
                 std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                         "SDL_AUDIODRIVER=dummy",
+                                         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
                                          std::string("SDL_RENDER_DRIVER=") + c.renderer},
                 std::vector<std::string>{"WAYLAND_DISPLAY"}, log);
             std::string output;

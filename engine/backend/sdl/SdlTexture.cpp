@@ -24,9 +24,8 @@ void SdlTexture::dropTexture() {
 }
 
 SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::weak_ptr<void>& alive) {
-    bool sameRenderer = m_texture && m_renderer == renderer && !m_rendererAlive.expired() &&
-                        !m_rendererAlive.owner_before(alive) &&
-                        !alive.owner_before(m_rendererAlive);
+    // A live renderer has an address of its own, so the same address means the same one.
+    bool sameRenderer = m_texture && m_renderer == renderer && !m_rendererAlive.expired();
     if (sameRenderer) {
         return m_texture;
     }

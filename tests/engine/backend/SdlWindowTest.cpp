@@ -77,6 +77,10 @@ SDL_Event keyUp(SDL_Keycode key) {
 class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() : h(360, 600), session(true) {
+        // Input needs no GPU: a software renderer on a plain window surface keeps the GL
+        // drivers (and their own leaks) out of the process.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         h.run(Scene::create());
         auto* listener = EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](Touch* t, Event*) { return note("began", t), true; };
