@@ -47,30 +47,29 @@ std::vector<MenuItem*> Menu::items() const {
 }
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
-    std::vector<MenuItem*> row = items();
-    float width = row.empty() ? 0 : -padding;
-    for (MenuItem* item : row) {
-        width += item->getContentSize().width * item->getScaleX() + padding;
-    }
-    float x = -width / 2;
-    for (MenuItem* item : row) {
-        float itemWidth = item->getContentSize().width * item->getScaleX();
-        item->setPosition(x + itemWidth / 2, 0);
-        x += itemWidth + padding;
-    }
+    alignItems(padding, true);
 }
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
-    std::vector<MenuItem*> column = items();
-    float height = column.empty() ? 0 : -padding;
-    for (MenuItem* item : column) {
-        height += item->getContentSize().height * item->getScaleY() + padding;
+    alignItems(padding, false);
+}
+
+void Menu::alignItems(float padding, bool inARow) {
+    std::vector<MenuItem*> line = items();
+    auto extent = [inARow](const MenuItem* item) {
+        const Size& size = item->getContentSize();
+        return inARow ? size.width * item->getScaleX() : size.height * item->getScaleY();
+    };
+    float total = line.empty() ? 0 : -padding;
+    for (const MenuItem* item : line) {
+        total += extent(item) + padding;
     }
-    float y = height / 2;
-    for (MenuItem* item : column) {
-        float itemHeight = item->getContentSize().height * item->getScaleY();
-        item->setPosition(0, y - itemHeight / 2);
-        y -= itemHeight + padding;
+    // Distance along the line from its start, which lies at the left or the top.
+    float along = -total / 2;
+    for (MenuItem* item : line) {
+        float centre = along + extent(item) / 2;
+        item->setPosition(inARow ? Vec2(centre, 0) : Vec2(0, -centre));
+        along += extent(item) + padding;
     }
 }
 

@@ -46,6 +46,8 @@ private:
     bool initWithArray(const std::vector<MenuItem*>& items);
 
     std::vector<MenuItem*> items() const;
+    /// Lays the items out in a row (or a column) centred on the origin.
+    void alignItems(float padding, bool inARow);
     /// The topmost visible, enabled item under `worldPoint`, or null.
     MenuItem* itemAt(const Vec2& worldPoint) const;
     /// True when this menu and every ancestor are visible.
