@@ -94,7 +94,7 @@ Scene* gameScene() {
     return scene;
 }
 
-/// The game scene with 20 bursts at their fullest and a dialog over a dim layer.
+/// The game scene with 20 particle bursts and a dialog over a dim layer.
 Scene* busyScene() {
     Scene* scene = gameScene();
     for (int i = 0; i < 20; ++i) {
@@ -135,7 +135,7 @@ void drawFloor() {
 /// Draws `scene` each iteration and reports the time as a multiple of the floor.
 void drawScene(benchmark::State& state, Scene* scene, int settleFrames) {
     stage().harness.run(scene);
-    stage().harness.step(settleFrames);  // bursts reach their fullest
+    stage().harness.step(settleFrames);  // bursts under way
     double floor = secondsPer(50, drawFloor);
     Clock::time_point start = Clock::now();
     for (auto _ : state) {
@@ -162,11 +162,13 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 
+/// The busy scene after its bursts have run for the argument's number of frames (they
+/// are fullest at about 9).
 void BM_BusyFrame(benchmark::State& state) {
     stage();
-    drawScene(state, busyScene(), 9);
+    drawScene(state, busyScene(), static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Arg(3)->Arg(9)->Arg(20)->Arg(30);
 
 /// Process start to exit of `poprush --headless --frames 1`: loading the sprite sheet,
 /// fonts and sounds, drawing the first frame, and shutting down.
