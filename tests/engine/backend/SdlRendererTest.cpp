@@ -8,9 +8,11 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/Backend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "harness/TempDataDir.h"
 
 using namespace engine;
@@ -195,6 +197,30 @@ TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
         }
     }
     EXPECT_GT(inked, 50);
+}
+
+TEST_F(SdlRendererTest, EngineSpritesDrawWithTheirAnchorScaleTintAndOpacity) {
+    Backend::setInstance(&backend);
+    root->addChild(LayerColor::create(kBlue, 480, 800));
+    Sprite* pressed = Sprite::create(dir.file("halves.png"));  // anchored at its centre
+    ASSERT_NE(pressed, nullptr);
+    pressed->setPosition(100, 100);
+    pressed->setScale(2);  // pixels x 80-119, rows 680-719
+    pressed->setColor(Color3B(120, 120, 120));
+    root->addChild(pressed);
+    Sprite* faded = Sprite::create(dir.file("halves.png"));
+    faded->setPosition(300, 100);  // pixels x 290-309, rows 690-709
+    faded->setOpacity(128);
+    root->addChild(faded);
+    Picture frame = render();
+    Backend::setInstance(nullptr);
+    EXPECT_EQ(frame.at(81, 681), Color4B(120, 0, 0, 255));
+    EXPECT_EQ(frame.at(118, 718), Color4B(0, 0, 120, 255));
+    EXPECT_EQ(frame.at(79, 700), kBlue);
+    EXPECT_EQ(frame.at(120, 700), kBlue);
+    Color4B half = frame.at(300, 695);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.b, 127, 2);
 }
 
 TEST_F(SdlRendererTest, TexturesOutliveTheRendererThatDrewThem) {
