@@ -108,6 +108,35 @@ TEST_F(ParticleSystemTest, ParticlesMoveUnderGravityAndChangeColourAndSizeOverLi
     EXPECT_NEAR(oldest.tint.a, 128, 2);
 }
 
+TEST_F(ParticleSystemTest, RadialAccelerationPushesOutwardAndTangentialTurnsAnticlockwise) {
+    struct Case {
+        const char* what;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{"radial", "radialAcceleration"}, Case{"tangential", "tangentialAcceleration"}}) {
+        // still particles born on the x axis, up to 10 either side of the origin
+        ParticleSystem* system =
+            make(with(description(),
+                      {{"maxParticles", 100}, {"sourcePositionVariancex", 10.0}, {c.key, 200.0}}));
+        system->setTexture(texture());
+        system->update(0.0101f);
+        for (int i = 0; i < 29; ++i) {
+            system->update(0.01f);
+        }
+        renderer.drawNode(*system);
+        ASSERT_FALSE(renderer.draws().empty()) << c.key;
+        const Quad& quad = renderer.draws()[0].quad;
+        Vec2 at = (quad.bottomLeft + quad.topRight) * 0.5f;
+        if (c.radial) {
+            EXPECT_GT(std::fabs(at.x), 8) << "pushed away along x: " << at.x;
+            EXPECT_NEAR(at.y, 0, 1e-3);
+        } else {
+            EXPECT_GT(at.x * at.y, 0) << "turned anticlockwise: " << at.x << ", " << at.y;
+        }
+    }
+}
+
 TEST_F(ParticleSystemTest, ParticlesSpinClockwise) {
     ParticleSystem* system =
         make(with(description(), {{"maxParticles", 100}, {"rotationEnd", 90.0}}));
