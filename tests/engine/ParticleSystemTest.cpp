@@ -110,11 +110,11 @@ TEST_F(ParticleSystemTest, ParticlesMoveUnderGravityAndChangeColourAndSizeOverLi
 
 TEST_F(ParticleSystemTest, RadialAccelerationPushesOutwardAndTangentialTurnsAnticlockwise) {
     struct Case {
-        const char* what;
         const char* key;
+        bool radial;
     };
     for (const Case& c :
-         {Case{"radial", "radialAcceleration"}, Case{"tangential", "tangentialAcceleration"}}) {
+         {Case{"radialAcceleration", true}, Case{"tangentialAcceleration", false}}) {
         // still particles born on the x axis, up to 10 either side of the origin
         ParticleSystem* system =
             make(with(description(),
