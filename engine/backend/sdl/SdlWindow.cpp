@@ -10,7 +10,22 @@
 
 namespace engine {
 
+namespace {
+
+/// Asks SDL for the surface the app asked for, used when the renderer draws with OpenGL.
+void requestSurface(const GLContextAttrs& attrs) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(View& view) {
+    requestSurface(View::getGLContextAttrs());
     const Size& frame = view.getFrameSize();
     float zoom = view.getFrameZoomFactor() > 0 ? view.getFrameZoomFactor() : 1.0f;
     int w = static_cast<int>(std::lround(frame.width * zoom));

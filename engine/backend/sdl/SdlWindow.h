@@ -22,8 +22,9 @@ namespace engine {
 /// minimised is the application's background call, coming back its foreground call.
 class SdlWindow {
 public:
-    /// A window for `view` (retained) at its frame size times its zoom, which from then
-    /// on tells the view its size; null after logging a line.
+    /// A window for `view` (retained) at its frame size times its zoom, with the surface
+    /// attributes the app asked for (View::getGLContextAttrs()); from then on the window
+    /// tells the view its size. Null after logging a line.
     static std::unique_ptr<SdlWindow> open(View& view);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
