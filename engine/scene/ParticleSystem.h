@@ -18,8 +18,9 @@ namespace engine {
 /// "duration" seconds (-1: for ever) and is stepped once a frame while it is
 /// in the running scene. Particles live in the node's own coordinates.
 ///
-/// Its randomness is its own, so the board's random sequence never changes
-/// with the effects on screen.
+/// Its randomness is its own (a fixed-seed generator shared by every system),
+/// so the board's random sequence never changes with the effects on screen.
+/// Main thread only.
 class ParticleSystem : public Node {
 public:
     /// A new autoreleased system from the description asset `plistFile`, its
