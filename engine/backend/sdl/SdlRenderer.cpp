@@ -37,22 +37,25 @@ struct PixelQuad {
         int y1 = static_cast<int>(std::lround(std::max(bottomLeft.y, topLeft.y)));
         return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
+    /// The bottom edge, left to right, and the left edge, bottom to top.
+    SDL_FPoint across() const {
+        return {bottomRight.x - bottomLeft.x, bottomRight.y - bottomLeft.y};
+    }
+    SDL_FPoint up() const { return {topLeft.x - bottomLeft.x, topLeft.y - bottomLeft.y}; }
     /// Whether it is a rectangle turned about its centre, neither skewed nor mirrored.
     bool isTurnedRect() const {
-        float ex = bottomRight.x - bottomLeft.x, ey = bottomRight.y - bottomLeft.y;
-        float fx = topLeft.x - bottomLeft.x, fy = topLeft.y - bottomLeft.y;
-        float dot = ex * fx + ey * fy;
-        float cross = ex * fy - ey * fx;  // negative unless mirrored: pixel rows grow downwards
+        SDL_FPoint e = across(), f = up();
+        float dot = e.x * f.x + e.y * f.y;
+        float cross = e.x * f.y - e.y * f.x;  // negative unless mirrored: pixel rows grow downwards
         return cross < 0 && std::fabs(dot) < kAxisTolerance * std::fabs(cross);
     }
     /// The rectangle before turning, centred where the quad is, and the clockwise turn
     /// in degrees.
     SDL_FRect unturned(double& degrees) const {
-        float ex = bottomRight.x - bottomLeft.x, ey = bottomRight.y - bottomLeft.y;
-        float fx = topLeft.x - bottomLeft.x, fy = topLeft.y - bottomLeft.y;
-        float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+        SDL_FPoint e = across(), f = up();
+        float w = std::hypot(e.x, e.y), h = std::hypot(f.x, f.y);
         float cx = (bottomLeft.x + topRight.x) / 2, cy = (bottomLeft.y + topRight.y) / 2;
-        degrees = std::atan2(ey, ex) * 180.0 / M_PI;
+        degrees = std::atan2(e.y, e.x) * 180.0 / M_PI;
         return SDL_FRect{cx - w / 2, cy - h / 2, w, h};
     }
     /// SDL's flip for a quad drawn mirrored (a negative scale).
