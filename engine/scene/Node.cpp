@@ -19,6 +19,8 @@ unsigned long Node::s_treeGeneration = 0;
 Node::Node() = default;
 
 Node::~Node() {
+    // A node freed without clean-up must not leave listeners pointing at it.
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     for (Node* child : m_children) {
         child->m_parent = nullptr;
         child->release();

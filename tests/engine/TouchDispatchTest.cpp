@@ -112,6 +112,16 @@ TEST_F(TouchDispatchTest, ListenersOfRemovedOrOutsideNodesNeverFire) {
     detached->release();
 }
 
+TEST_F(TouchDispatchTest, NodeFreedWithoutCleanupTakesItsListenersAlong) {
+    Node* node = addNode(h.scene());
+    listen(node, "freed", true, false);
+    node->removeFromParentAndCleanup(false);
+    h.step();  // the frame's pool lets go of the last reference
+    EXPECT_EQ(Director::getInstance()->getEventDispatcher()->getListenerCount(), 0u);
+    drag();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(TouchDispatchTest, NodeRemovedMidTouchHearsNothingMore) {
     Node* node = addNode(h.scene());
     listen(node, "node", true, false);

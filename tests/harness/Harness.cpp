@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 
 namespace harness {
@@ -107,6 +108,17 @@ Node* Harness::findByTag(int tag, Node* root) const {
         }
     }
     return nullptr;
+}
+
+std::vector<engine::Sprite*> Harness::findSpritesWithFrame(const std::string& frameName,
+                                                           Node* root) const {
+    std::vector<engine::Sprite*> found;
+    for (engine::Sprite* sprite : findAll<engine::Sprite>(root)) {
+        if (sprite->getSpriteFrameName() == frameName) {
+            found.push_back(sprite);
+        }
+    }
+    return found;
 }
 
 const std::vector<engine::AudioEngine::PlayedEffect>& Harness::sounds() const {

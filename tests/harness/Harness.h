@@ -11,6 +11,7 @@
 namespace engine {
 class Node;
 class Scene;
+class Sprite;
 }  // namespace engine
 
 namespace harness {
@@ -74,6 +75,9 @@ public:
         std::vector<T*> found = findAll<T>(root);
         return found.empty() ? nullptr : found.front();
     }
+    /// Every sprite under `root` (the running scene by default) showing the frame `frameName`.
+    std::vector<engine::Sprite*> findSpritesWithFrame(const std::string& frameName,
+                                                      engine::Node* root = nullptr) const;
     /// Every node under `root` (the running scene by default), `root` included, depth first.
     std::vector<engine::Node*> allNodes(engine::Node* root = nullptr) const;
 
