@@ -1,6 +1,6 @@
 """The seven tile colours, each with its own symbol so colour is never the only cue."""
 
-from PIL import ImageDraw, ImageFilter
+from PIL import ImageChops, ImageDraw, ImageFilter
 
 from art_kit import (
     Canvas,
@@ -122,13 +122,15 @@ def lizi(colour):
     """The 128 x 128 particle of a popped tile: its symbol, glowing in its colour."""
     base, symbol = TILE_COLOURS[colour]
     c = Canvas(128, 128)
-    glow = radial_gradient(c.img.size, lighter(base, 0.2)[:3] + (150,), lighter(base, 0.2)[:3] + (0,), power=0.9)
+    glow = radial_gradient(c.img.size, lighter(base, 0.2)[:3] + (120,), lighter(base, 0.2)[:3] + (0,), power=0.9)
     c.fill(ellipse_mask(c, (0, 0, 128, 128)), glow)
-    sym = symbol_mask(c, symbol, 64, 64, 36)
-    c.fill(sym, darker(base, 0.15))
+    sym = symbol_mask(c, symbol, 64, 64, 38)
+    c.fill(sym, darker(base, 0.3))
     inner = shrink_mask(sym, 5)
-    c.fill(inner, lighter(base, 0.35))
-    c.fill(inner.filter(ImageFilter.GaussianBlur(10 * 4)), (255, 255, 255, 230))
+    c.fill(inner, lighter(base, 0.1))
+    shine, d = c.mask()
+    d.ellipse(c.box(38, 30, 74, 58), fill=200)
+    c.fill(ImageChops.multiply(shine, inner).filter(ImageFilter.GaussianBlur(6 * 4)), "#ffffff")
     return c.result()
 
 
