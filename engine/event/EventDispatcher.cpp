@@ -13,24 +13,12 @@ namespace engine {
 
 namespace {
 
-/// Gives each node of `listening` (sorted) its place in drawing order under
-/// `node`: later places are drawn on top. Nodes not under `node` keep -1.
-void numberInDrawOrder(const Node* node, const std::vector<const Node*>& listening,
-                       std::vector<int>& places, int& next) {
-    const std::vector<Node*>& children = node->getChildrenInDrawOrder();
-    auto firstAbove = std::find_if(children.begin(), children.end(),
-                                   [](const Node* child) { return child->getLocalZOrder() >= 0; });
-    for (auto it = children.begin(); it != firstAbove; ++it) {
-        numberInDrawOrder(*it, listening, places, next);
+/// The scene `node` belongs to, or null when it hangs in no scene.
+const Node* rootOf(const Node* node) {
+    while (node->getParent()) {
+        node = node->getParent();
     }
-    auto found = std::lower_bound(listening.begin(), listening.end(), node);
-    if (found != listening.end() && *found == node) {
-        places[found - listening.begin()] = next;
-    }
-    ++next;
-    for (auto it = firstAbove; it != children.end(); ++it) {
-        numberInDrawOrder(*it, listening, places, next);
-    }
+    return node;
 }
 
 bool hears(const EventListener* listener) {
@@ -80,31 +68,21 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::sortByPriority(Scene* scene) {
-    std::vector<const Node*> listening;
-    for (const RefPtr<EventListener>& listener : m_listeners) {
-        listening.push_back(listener->getNode());
-    }
-    std::sort(listening.begin(), listening.end());
-    listening.erase(std::unique(listening.begin(), listening.end()), listening.end());
-    std::vector<int> places(listening.size(), -1);
-    int next = 0;
-    if (scene) {
-        numberInDrawOrder(scene, listening, places, next);
-    }
-    auto placeOf = [&](const EventListener* listener) {
-        auto found = std::lower_bound(listening.begin(), listening.end(), listener->getNode());
-        return places[found - listening.begin()];
-    };
     m_sorted.clear();
+    if (!scene) {
+        return;
+    }
+    scene->numberInDrawOrder(0);
     for (const RefPtr<EventListener>& listener : m_listeners) {
-        if (placeOf(listener.get()) >= 0) {
+        if (rootOf(listener->getNode()) == scene) {
             m_sorted.push_back(listener.get());
         }
     }
     // Top-drawn first; listeners of one node keep their registration order.
     std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [&](const EventListener* a, const EventListener* b) {
-                         return placeOf(a) > placeOf(b);
+                     [](const EventListener* a, const EventListener* b) {
+                         return a->getNode()->getDrawOrderNumber() >
+                                b->getNode()->getDrawOrderNumber();
                      });
 }
 

@@ -23,6 +23,10 @@ void TextureCache::destroyInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& assetName) {
+    auto known = m_byAssetName.find(assetName);
+    if (known != m_byAssetName.end()) {
+        return known->second;
+    }
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(assetName)) {
         log("TextureCache: cannot find image \"%s\"", assetName.c_str());
@@ -31,6 +35,7 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
     std::string path = files->fullPathForFilename(assetName);
     auto found = m_textures.find(path);
     if (found != m_textures.end()) {
+        m_byAssetName[assetName] = found->second.get();
         return found->second.get();
     }
     Backend* backend = Backend::getInstance();
@@ -42,11 +47,13 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
     Texture2D* texture = backend->loadTexture(path);
     if (texture) {
         m_textures[path] = texture;
+        m_byAssetName[assetName] = texture;
     }
     return texture;
 }
 
 void TextureCache::removeAllTextures() {
+    m_byAssetName.clear();
     m_textures.clear();
 }
 

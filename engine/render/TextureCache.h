@@ -30,7 +30,8 @@ public:
 private:
     TextureCache() = default;
 
-    std::map<std::string, RefPtr<Texture2D>> m_textures;
+    std::map<std::string, RefPtr<Texture2D>> m_textures;  // by full path
+    std::map<std::string, Texture2D*> m_byAssetName;      // names already found: no file look-up
 };
 
 }  // namespace engine

@@ -246,6 +246,19 @@ const std::vector<Node*>& Node::getChildrenInDrawOrder() const {
     return m_drawOrder;
 }
 
+int Node::numberInDrawOrder(int next) {
+    const std::vector<Node*>& sorted = getChildrenInDrawOrder();
+    auto child = sorted.begin();
+    for (; child != sorted.end() && (*child)->m_localZOrder < 0; ++child) {
+        next = (*child)->numberInDrawOrder(next);
+    }
+    m_drawOrderNumber = next++;
+    for (; child != sorted.end(); ++child) {
+        next = (*child)->numberInDrawOrder(next);
+    }
+    return next;
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!m_visible) {
         return;

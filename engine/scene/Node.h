@@ -136,6 +136,12 @@ public:
     /// The list is kept until the children or their z-orders change.
     const std::vector<Node*>& getChildrenInDrawOrder() const;
 
+    /// Numbers this node and everything under it in drawing order, from `next`
+    /// on; returns the number after the last. Later numbers are drawn on top.
+    int numberInDrawOrder(int next);
+    /// The node's number from the last numberInDrawOrder over it.
+    int getDrawOrderNumber() const { return m_drawOrderNumber; }
+
     /// Counts every change to any node tree, so caches of draw order know when
     /// to rebuild.
     static unsigned long treeGeneration() { return s_treeGeneration; }
@@ -167,6 +173,7 @@ private:
     int m_localZOrder = 0;
     bool m_running = false;
     bool m_held = false;  // paused by pauseRecursively
+    int m_drawOrderNumber = 0;
 };
 
 }  // namespace engine

@@ -141,6 +141,19 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& fo
     return true;
 }
 
+ParticleSystem* ParticleSystem::clone() const {
+    auto* copy = new ParticleSystem();
+    copy->m_emitter = m_emitter;
+    copy->m_totalParticles = m_totalParticles;
+    copy->m_emissionRate = m_emissionRate;
+    copy->m_duration = m_duration;
+    copy->m_autoRemoveOnFinish = m_autoRemoveOnFinish;
+    copy->m_texture = m_texture;
+    copy->m_textureRect = m_textureRect;
+    copy->autorelease();
+    return copy;
+}
+
 void ParticleSystem::setTexture(Texture2D* texture) {
     Size size = texture ? texture->getContentSize() : Size();
     setTextureWithRect(texture, Rect(0, 0, size.width, size.height));

@@ -33,6 +33,10 @@ public:
     static ParticleSystem* createWithDictionary(const ValueMap& description,
                                                 const std::string& folder, const std::string& name);
 
+    /// A new autoreleased system with this one's description, texture and
+    /// auto-removal, emitting from the start; reads no file (bursts made often
+    /// copy one prototype).
+    ParticleSystem* clone() const;
     /// Draws every particle with all of `texture` (retained; null draws nothing).
     void setTexture(Texture2D* texture);
     /// Draws every particle with `rect` (texture pixels, origin top left) of `texture`.

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "engine/base/Value.h"
-#include "engine/render/Texture2D.h"
 
 namespace engine {
 class ParticleSystem;
@@ -18,17 +16,15 @@ public:
     /// Reads the description asset `plistFile` and the colour textures; a missing file
     /// is logged by the engine and gives bursts that are never made.
     explicit BurstFactory(const std::string& plistFile);
+    ~BurstFactory();
 
-    /// Returns a new autoreleased burst in the texture of `colour` (1 to 7), or null when
-    /// the description could not be read.
+    /// Returns a new autoreleased burst in the texture of `colour` (1 to 7; another
+    /// colour draws nothing), or null when the description could not be read.
     engine::ParticleSystem* make(int colour) const;
 
 private:
     static constexpr int kColours = 7;
 
-    std::string m_name;
-    std::string m_folder;
-    engine::ValueMap m_description;
-    bool m_loaded = false;
-    engine::RefPtr<engine::Texture2D> m_textures[kColours + 1];
+    /// One finished burst per colour (0: no texture), copied for every pop.
+    engine::RefPtr<engine::ParticleSystem> m_prototypes[kColours + 1];
 };
