@@ -125,6 +125,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size
     : m_renderer(renderer), m_target(target), m_design(design) {}
 
 SdlRenderer::~SdlRenderer() {
+    dropFillTextures();
     m_alive.reset();  // before SDL frees the textures made for this renderer
     SDL_DestroyRenderer(m_renderer);
     SDL_FreeSurface(m_target);
@@ -150,6 +151,10 @@ void SdlRenderer::beginFrame() {
     Size output = getOutputSize();
     m_scaleX = output.width / m_design.width;
     m_scaleY = output.height / m_design.height;
+    if (output != m_fillSize) {
+        dropFillTextures();
+        m_fillSize = output;
+    }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
 }
@@ -207,13 +212,61 @@ void SdlRenderer::drawSolid(const Quad& quad, const Color4B& color) {
     SDL_SetRenderDrawBlendMode(m_renderer,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (pq.isAxisAligned()) {
-        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
         SDL_Rect rect = pq.bounds();
-        SDL_RenderFillRect(m_renderer, &rect);
+        if (color.a == 255 || !fillTranslucent(rect, color)) {
+            SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRect(m_renderer, &rect);
+        }
         return;
     }
     drawGeometry(m_renderer, nullptr, pq, SDL_Rect{0, 0, 1, 1}, Size(1, 1),
                  SDL_Color{color.r, color.g, color.b, color.a});
+}
+
+bool SdlRenderer::fillTranslucent(const SDL_Rect& rect, const Color4B& color) {
+    SDL_Texture* fill = fillTexture(color);
+    if (!fill) {
+        return false;
+    }
+    SDL_SetTextureAlphaMod(fill, color.a);
+    SDL_Rect source{0, 0, rect.w, rect.h};  // the same size: a plain copy, no scaling
+    SDL_RenderCopy(m_renderer, fill, &source, &rect);
+    return true;
+}
+
+SDL_Texture* SdlRenderer::fillTexture(const Color4B& color) {
+    // A handful of colours is all a game dims or fades with; a long run of others
+    // starts the cache afresh rather than holding a picture for each.
+    constexpr size_t kMostColours = 8;
+    uint32_t key = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    auto it = m_fillTextures.find(key);
+    if (it != m_fillTextures.end()) {
+        return it->second;
+    }
+    if (m_fillTextures.size() >= kMostColours) {
+        dropFillTextures();
+    }
+    int w = static_cast<int>(m_fillSize.width), h = static_cast<int>(m_fillSize.height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, color.r, color.g, color.b));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    m_fillTextures.emplace(key, texture);
+    return texture;
+}
+
+void SdlRenderer::dropFillTextures() {
+    for (auto& entry : m_fillTextures) {
+        SDL_DestroyTexture(entry.second);
+    }
+    m_fillTextures.clear();
 }
 
 void SdlRenderer::endFrame() {

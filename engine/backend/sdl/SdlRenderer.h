@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -7,8 +9,10 @@
 #include "engine/base/Vec2.h"
 #include "engine/render/Renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -55,6 +59,11 @@ private:
 
     /// Copies the current picture into m_kept; false after logging a line.
     bool keepFrame();
+    /// Fills `rect` with the translucent `color`; false when that needs SDL's blended fill.
+    bool fillTranslucent(const SDL_Rect& rect, const Color4B& color);
+    /// An opaque output-sized texture of `color`, made on first use and owned here.
+    SDL_Texture* fillTexture(const Color4B& color);
+    void dropFillTextures();
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_target;  // the offscreen picture, null for a window
@@ -63,6 +72,8 @@ private:
     Size m_design;
     float m_scaleX = 1;
     float m_scaleY = 1;
+    Size m_fillSize;
+    std::map<uint32_t, SDL_Texture*> m_fillTextures;  // by 0xRRGGBB
     // Expires when this renderer goes, telling textures that theirs went with it.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,6 +82,7 @@ TEST(SdlAudioTest, MusicStopsPausesAndResumes) {
 
 TEST(SdlAudioTest, WithoutADeviceItFallsBackToTheDummyDriverAndSaysSoOnce) {
     AudioDriverVariable broken("no-such-sound-card");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // a headless session in this process may have set it
     harness::LogCapture log;
     SdlAudio audio;
     EXPECT_TRUE(audio.isOpen());
