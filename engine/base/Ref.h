@@ -26,6 +26,21 @@ protected:
     Ref();
     virtual ~Ref();
 
+    /// Ends the two-step construction of a `create()`: returns `object`
+    /// autoreleased when `initialized`, otherwise deletes it and returns null.
+    ///
+    ///     auto* layer = new MyLayer();
+    ///     return finishCreate(layer, layer->init());
+    template <typename T>
+    static T* finishCreate(T* object, bool initialized) {
+        if (!initialized) {
+            delete static_cast<Ref*>(object);  // the destructors below Ref are protected
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
+
 private:
     unsigned int m_referenceCount = 1;
 };

@@ -29,12 +29,7 @@ Node::~Node() {
 
 Node* Node::create() {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 void Node::addChild(Node* child) { addChild(child, child->m_localZOrder, child->m_tag); }

@@ -75,12 +75,7 @@ ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& description
                                                      const std::string& folder,
                                                      const std::string& name) {
     auto* system = new ParticleSystem();
-    if (!system->initWithDictionary(description, folder, name)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return finishCreate(system, system->initWithDictionary(description, folder, name));
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& folder,

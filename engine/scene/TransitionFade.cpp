@@ -13,12 +13,7 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene) {
         return nullptr;
     }
     auto* transition = new TransitionFade(duration, scene);
-    if (!transition->init()) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return finishCreate(transition, transition->init());
 }
 
 void TransitionFade::onEnter() {

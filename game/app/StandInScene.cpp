@@ -19,12 +19,7 @@ engine::Scene* StandInScene::createScene() {
 
 StandInScene* StandInScene::create() {
     auto* layer = new StandInScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(layer, layer->init());
 }
 
 bool StandInScene::init() {

@@ -20,12 +20,7 @@ PopNode::m_iconType randomType() {
 
 PopNode* PopNode::create(int iconNo) {
     auto* node = new PopNode();
-    if (!node->init(iconNo)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init(iconNo));
 }
 
 bool PopNode::init(int iconNo) {

@@ -51,12 +51,7 @@ engine::Vec2 centreOf(const engine::Node* node) {
 
 PopNodeLayer* PopNodeLayer::create() {
     auto* layer = new PopNodeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(layer, layer->init());
 }
 
 bool PopNodeLayer::init() {
