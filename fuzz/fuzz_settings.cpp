@@ -2,53 +2,19 @@
 // launches) and checks that the second launch sees what the first one left.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/storage/FileUtils.h"
+#include "FuzzDataDir.h"
+
 #include "engine/storage/UserDefault.h"
 #include "state/GameData.h"
 #include "state/Settings.h"
 
 namespace {
 
-// One writable directory for the whole run, emptied after every input and removed at
-// the end of the run.
-class DataDir {
-public:
-    DataDir() {
-        char pattern[] = "/tmp/fuzz-settings-XXXXXX";
-        // Never fall back to the player's own directory.
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        m_path = std::string(pattern) + "/";
-        engine::FileUtils::getInstance()->setWritablePath(m_path);
-    }
-    ~DataDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-const std::string& dataDir() {
-    static const DataDir dir;
-    return dir.path();
-}
-
-void emptyDataDir() {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir(), ignored)) {
-        std::filesystem::remove(entry.path(), ignored);
-    }
+const fuzz::DataDir& dataDir() {
+    static const fuzz::DataDir dir("fuzz-settings");
+    return dir;
 }
 
 struct Session {
@@ -75,8 +41,7 @@ Session launch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::ofstream(dataDir() + "UserDefault.xml", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    dataDir().write("UserDefault.xml", data, size);
 
     Session first = launch();
     if (!engine::UserDefault::getInstance()->getBoolForKey("isExist", false)) {
@@ -85,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (launch() != first) {
         __builtin_trap();
     }
-    emptyDataDir();
+    dataDir().empty();
     return 0;
 }
