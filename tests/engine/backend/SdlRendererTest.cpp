@@ -137,6 +137,32 @@ TEST_F(SdlRendererTest, TintAppliesToItsDrawOnly) {
     EXPECT_NEAR(half.b, 127, 2);
 }
 
+TEST_F(SdlRendererTest, TranslucentFillsBlendTheirColourOverWhatIsBelow) {
+    root->addChild(LayerColor::create(kWhite, 480, 800));
+    // More colours than the renderer keeps fill pictures for, some of them twice.
+    const Color4B fills[] = {{0, 0, 0, 150},   {255, 0, 0, 128},  {0, 255, 0, 128},
+                             {0, 0, 255, 128}, {10, 20, 30, 200}, {90, 90, 0, 64},
+                             {0, 90, 90, 32},  {1, 2, 3, 250},    {200, 0, 200, 100},
+                             {0, 0, 0, 60},    {255, 0, 0, 10},   {40, 40, 40, 1}};
+    int n = sizeof fills / sizeof fills[0];
+    for (int i = 0; i < n; ++i) {
+        LayerColor* band = LayerColor::create(fills[i], 40, 800);
+        band->setPosition(40 * i, 0);
+        root->addChild(band);
+    }
+    Picture frame = render();
+    for (int i = 0; i < n; ++i) {
+        const Color4B& f = fills[i];
+        auto over = [&f](int c) { return c * f.a / 255.0 + 255 * (255 - f.a) / 255.0; };
+        Color4B got = frame.at(40 * i + 20, 400);
+        std::string name = "fill " + std::to_string(i);
+        EXPECT_NEAR(got.r, over(f.r), 2.5) << name;
+        EXPECT_NEAR(got.g, over(f.g), 2.5) << name;
+        EXPECT_NEAR(got.b, over(f.b), 2.5) << name;
+        EXPECT_EQ(frame.at(40 * i, 0), got) << name << ": the band is filled to its edges";
+    }
+}
+
 TEST_F(SdlRendererTest, NegativeScalesMirrorThePicture) {
     PictureNode* upsideDown = addPicture(Rect(0, 0, 20, 20), Vec2(100, 120));
     upsideDown->setScaleY(-1);  // covers design y 100-120 again, turned over
