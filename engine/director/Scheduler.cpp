@@ -13,25 +13,12 @@ const double kTimeEpsilon = 1e-6;
 
 void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float interval,
                          const std::string& key, bool paused) {
-    Entry entry;
-    entry.callback = std::move(callback);
-    entry.target = target;
-    entry.key = key;
-    entry.interval = interval;
-    entry.paused = paused;
-    add(std::move(entry));
+    add({std::move(callback), target, key, interval, 0, false, paused, false});
 }
 
 void Scheduler::scheduleOnce(std::function<void(float)> callback, Ref* target, float delay,
                              const std::string& key, bool paused) {
-    Entry entry;
-    entry.callback = std::move(callback);
-    entry.target = target;
-    entry.key = key;
-    entry.interval = delay;
-    entry.once = true;
-    entry.paused = paused;
-    add(std::move(entry));
+    add({std::move(callback), target, key, delay, 0, true, paused, false});
 }
 
 void Scheduler::add(Entry entry) {
@@ -39,24 +26,23 @@ void Scheduler::add(Entry entry) {
     (m_updating ? m_added : m_entries).push_back(std::move(entry));
 }
 
-void Scheduler::unschedule(const std::string& key, Ref* target) {
+template <typename Change>
+void Scheduler::forEntriesOf(const Ref* target, Change change) {
     for (auto* list : {&m_entries, &m_added}) {
         for (Entry& entry : *list) {
-            if (entry.target.get() == target && entry.key == key) {
-                entry.removed = true;
+            if (entry.target.get() == target) {
+                change(entry);
             }
         }
     }
 }
 
+void Scheduler::unschedule(const std::string& key, Ref* target) {
+    forEntriesOf(target, [&key](Entry& entry) { entry.removed |= entry.key == key; });
+}
+
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    for (auto* list : {&m_entries, &m_added}) {
-        for (Entry& entry : *list) {
-            if (entry.target.get() == target) {
-                entry.removed = true;
-            }
-        }
-    }
+    forEntriesOf(target, [](Entry& entry) { entry.removed = true; });
 }
 
 void Scheduler::unscheduleAll() {
@@ -83,23 +69,11 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    for (auto* list : {&m_entries, &m_added}) {
-        for (Entry& entry : *list) {
-            if (entry.target.get() == target) {
-                entry.paused = true;
-            }
-        }
-    }
+    forEntriesOf(target, [](Entry& entry) { entry.paused = true; });
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    for (auto* list : {&m_entries, &m_added}) {
-        for (Entry& entry : *list) {
-            if (entry.target.get() == target) {
-                entry.paused = false;
-            }
-        }
-    }
+    forEntriesOf(target, [](Entry& entry) { entry.paused = false; });
 }
 
 void Scheduler::update(float dt) {

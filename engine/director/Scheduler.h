@@ -53,6 +53,9 @@ private:
     };
 
     void add(Entry entry);
+    /// Applies `change` to every entry of `target`.
+    template <typename Change>
+    void forEntriesOf(const Ref* target, Change change);
     void fire(Entry& entry, float dt);
 
     std::vector<Entry> m_entries;
