@@ -143,6 +143,13 @@ void drawScene(benchmark::State& state, Scene* scene, int settleFrames) {
     }
     double perFrame = std::chrono::duration<double>(Clock::now() - start).count() /
                       static_cast<double>(state.iterations());
+    int particles = 0;
+    for (Node* child : stage().harness.scene()->getChildren()) {
+        if (auto* burst = dynamic_cast<ParticleSystem*>(child)) {
+            particles += burst->getParticleCount();
+        }
+    }
+    state.counters["particles"] = particles;
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["x_floor"] = perFrame / floor;
     AutoreleasePool::getInstance()->clear();
