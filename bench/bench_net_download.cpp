@@ -10,8 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <limits.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,8 +26,7 @@
 #include "net/Log.h"
 #include "net/engine/EngineTickSource.h"
 #include "tests/net/support/NginxServer.h"
-
-extern char** environ;
+#include "tests/net/support/Program.h"
 
 namespace {
 
@@ -119,44 +116,6 @@ DirectorRun downloadInDirector(const std::string& url, const std::string& target
     return run;
 }
 
-// Runs a program to its end with its output on out (or discarded); returns its exit code.
-int runProgram(const char* const* argv, std::string* out) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    char buffer[4096];
-    ssize_t n;
-    while (spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        if (out) {
-            out->append(buffer, n);
-        }
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
-// curl's own average download speed in bytes per second; 0 when curl failed.
-double curlBytesPerSecond(const std::string& url) {
-    std::string speed;
-    const char* argv[] = {"curl",      "-s",   "-o", "/dev/null", "-w", "%{speed_download}",
-                          url.c_str(), nullptr};
-    return runProgram(argv, &speed) == 0 ? std::atof(speed.c_str()) : 0;
-}
-
 // Seconds netfetch takes for url; negative when it failed.
 double netfetchSeconds(const std::string& url, const std::string& target) {
     char self[PATH_MAX] = {};
@@ -164,9 +123,8 @@ double netfetchSeconds(const std::string& url, const std::string& target) {
         return -1;
     }
     std::string program = (fs::path(self).parent_path() / "../net/netfetch/netfetch").string();
-    const char* argv[] = {program.c_str(), url.c_str(), target.c_str(), nullptr};
     auto start = SteadyClock::now();
-    int code = runProgram(argv, nullptr);
+    int code = nettest::runProgram({program, url, target}).exitCode;
     std::chrono::duration<double> took = SteadyClock::now() - start;
     fs::remove(target);
     return code == 0 ? took.count() : -1;
@@ -203,7 +161,7 @@ void BM_DownloadRateLimited(benchmark::State& state) {
     std::string target = nginx.docRoot() + "/../got.bin";
     for (auto _ : state) {
         DirectorRun run = downloadInDirector(url, target, size);
-        double curlSpeed = curlBytesPerSecond(url);
+        double curlSpeed = nettest::curlBytesPerSecond(url);
         if (run.seconds <= 0 || curlSpeed <= 0) {
             state.SkipWithError("a download failed");
             return;
@@ -230,7 +188,7 @@ void BM_DownloadUnlimited(benchmark::State& state) {
     for (auto _ : state) {
         DirectorRun run = downloadInDirector(url, target, size);
         double netfetch = netfetchSeconds(url, target);
-        double curlSpeed = curlBytesPerSecond(url);
+        double curlSpeed = nettest::curlBytesPerSecond(url);
         if (run.seconds <= 0 || netfetch <= 0 || curlSpeed <= 0) {
             state.SkipWithError("a download failed");
             return;

@@ -5,8 +5,6 @@
 // medians of alternating runs are what is compared.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +18,7 @@
 #include "net/HttpClient.h"
 #include "net/Log.h"
 #include "tests/net/support/NginxServer.h"
-
-extern char** environ;
+#include "tests/net/support/Program.h"
 
 namespace {
 
@@ -62,32 +59,6 @@ double clientSeconds(const std::string& url) {
     return r.bytes == kFileSize ? took.count() : -1;
 }
 
-// curl's own average download speed in bytes per second; 0 when curl failed.
-double curlBytesPerSecond(const std::string& url) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return 0;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const char* argv[] = {"curl",      "-s",   "-o", "/dev/null", "-w", "%{speed_download}",
-                          url.c_str(), nullptr};
-    pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, "curl", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char text[64] = {};
-    ssize_t n = spawned == 0 ? read(out[0], text, sizeof(text) - 1) : -1;
-    close(out[0]);
-    int status = 0;
-    if (spawned == 0) {
-        waitpid(pid, &status, 0);
-    }
-    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? atof(text) : 0;
-}
-
 void BM_Get64MBFromNginxAgainstCurl(benchmark::State& state) {
     net::setLogSink(&quiet);
     nettest::NginxServer nginx;
@@ -110,7 +81,7 @@ void BM_Get64MBFromNginxAgainstCurl(benchmark::State& state) {
     std::vector<double> curlSpeeds;
     for (auto _ : state) {
         double seconds = clientSeconds(url);
-        double curlSpeed = curlBytesPerSecond(url);
+        double curlSpeed = nettest::curlBytesPerSecond(url);
         if (seconds <= 0 || curlSpeed <= 0) {
             state.SkipWithError("a download failed");
             return;

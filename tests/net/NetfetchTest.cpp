@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
-#include <pty.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,12 +10,11 @@
 #include <vector>
 
 #include "tests/net/support/NginxServer.h"
+#include "tests/net/support/Program.h"
 #include "tests/net/support/Sha256.h"
 
 using nettest::NginxServer;
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -32,81 +27,16 @@ std::string netfetchPath() {
     return (fs::path(self).parent_path() / "../../net/netfetch/netfetch").lexically_normal();
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = nettest::ProgramResult;
 
-Outcome collect(pid_t pid, int fd) {
-    Outcome outcome;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            outcome.output.append(buffer, n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;  // end of the pipe, or EIO once the terminal's last writer has gone
-        }
-    }
-    close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
-std::vector<char*> argvOf(std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// Runs netfetch with its standard error (and output) on a pipe.
 Outcome runPiped(std::vector<std::string> args) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     args.insert(args.begin(), netfetchPath());
-    std::vector<char*> argv = argvOf(args);
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return {};
-    }
-    return collect(pid, out[0]);
+    return nettest::runProgram(args);
 }
 
-// Runs netfetch on a pseudo-terminal of 100 columns.
 Outcome runOnTerminal(std::vector<std::string> args) {
     args.insert(args.begin(), netfetchPath());
-    std::vector<char*> argv = argvOf(args);
-    winsize size{};
-    size.ws_col = 100;
-    size.ws_row = 24;
-    int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid < 0) {
-        return {};
-    }
-    return collect(pid, master);
+    return nettest::runOnTerminal(args, 100);
 }
 
 std::string readFile(const fs::path& path) {
