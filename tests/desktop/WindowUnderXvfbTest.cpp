@@ -57,7 +57,7 @@ protected:
             }
         }
         server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "800x900x24",
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1400x24",
                                      "-nolisten", "tcp"},
             std::vector<std::string>{}, std::vector<std::string>{}, dir.file("xvfb.log"));
         ASSERT_TRUE(waitFor(10, [this] {
@@ -73,6 +73,46 @@ protected:
 
     std::string x(const std::string& command) {
         return capture("DISPLAY=" + display + " " + command + " 2>/dev/null");
+    }
+    /// Starts the game in a window that holds its 60th frame, drawn by `renderer`
+    /// ("" for SDL's choice), logging into `run`.log.
+    std::unique_ptr<ChildProcess> startWindow(const std::string& run, const char* renderer) {
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{POPRUSH_EXE, "--frames", "60", "--hold", "--trace-input",
+                                     "--seed-time", kSeedTime, "--data-dir",
+                                     dir.file(run + "-window")},
+            // X's and the GL drivers' own leaks are no business of this test.
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                     "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                     std::string("SDL_RENDER_DRIVER=") + renderer},
+            std::vector<std::string>{"WAYLAND_DISPLAY"}, dir.file(run + ".log"));
+    }
+    /// The 60th frame of a headless run at `size` ("WxH").
+    backendtest::Picture headlessPicture(const std::string& run, const std::string& size) {
+        std::string output;
+        EXPECT_EQ(desktoptest::runPoprush(
+                      {"--headless", "--size", size, "--frames", "60", "--seed-time", kSeedTime,
+                       "--screenshot-dir", dir.file(run), "--data-dir", dir.file(run + "-data")},
+                      output),
+                  0)
+            << output;
+        return backendtest::Picture(dir.file(run + "/frame-000060.png"));
+    }
+    /// Resizes the window `id` and waits until the game has drawn at the new size.
+    void resize(const std::string& id, const std::string& w, const std::string& h) {
+        x("xdotool windowsize " + id + " " + w + " " + h);
+        EXPECT_TRUE(waitFor(5,
+                            [&] {
+                                return x("xdotool getwindowgeometry " + id).find(w + "x" + h) !=
+                                       std::string::npos;
+                            }))
+            << "window size " << w << "x" << h;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // two held-frame redraws
+    }
+    /// What the X server shows of the window `id`.
+    backendtest::Picture screenshot(const std::string& id, const std::string& run) {
+        x("import -window " + id + " " + dir.file(run + ".png"));
+        return backendtest::Picture(dir.file(run + ".png"));
     }
 
     harness::TempDataDir dir;
@@ -92,7 +132,20 @@ double meanDifference(const backendtest::Picture& a, const backendtest::Picture&
     return sum / (3.0 * a.getWidth() * a.getHeight());
 }
 
-TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicks) {
+/// Whether `log` shows a click at window pixel `at` that the game took at design `design`.
+bool clickLogged(const std::string& log, const std::string& at, const std::string& design) {
+    std::string text = readFile(log);
+    for (const char* step : {"began", "ended"}) {
+        std::string line =
+            std::string("touch 0 ") + step + " at window " + at + ", design " + design;
+        if (text.find(line) == std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicksAlsoWhenResized) {
     struct Case {
         const char* renderer;
         double maxMeanDifference;
@@ -105,28 +158,18 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicks) {
         std::unique_ptr<ChildProcess> game;
         std::string log, id;
         double difference = 1e9;
+        double resizedDifference = 1e9;
         // A board takes its seed from the wall clock in whole seconds, so the window and
-        // the headless run start together, and start again when they straddle a second.
-        for (int attempt = 0; attempt < 3 && difference > c.maxMeanDifference; ++attempt) {
+        // the headless runs start together, and start again when they straddle a second.
+        for (int attempt = 0; attempt < 3 && (difference > c.maxMeanDifference ||
+                                              resizedDifference > c.maxMeanDifference);
+             ++attempt) {
             std::string run = name + std::to_string(attempt);
             log = dir.file(run + ".log");
-            game = std::make_unique<ChildProcess>(
-                std::vector<std::string>{POPRUSH_EXE, "--frames", "60", "--hold", "--trace-input",
-                                         "--seed-time", kSeedTime, "--data-dir",
-                                         dir.file(run + "-window")},
-                // X's and the GL drivers' own leaks are no business of this test.
-                std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-                                         std::string("SDL_RENDER_DRIVER=") + c.renderer},
-                std::vector<std::string>{"WAYLAND_DISPLAY"}, log);
-            std::string output;
-            ASSERT_EQ(
-                desktoptest::runPoprush(
-                    {"--headless", "--size", "360x600", "--frames", "60", "--seed-time", kSeedTime,
-                     "--screenshot-dir", dir.file(run), "--data-dir", dir.file(run + "-data")},
-                    output),
-                0)
-                << output;
+            game = startWindow(run, c.renderer);
+            backendtest::Picture small = headlessPicture(run + "-small", "360x600");
+            backendtest::Picture big = headlessPicture(run + "-big", "720x1000");
+            ASSERT_TRUE(small.isLoaded() && big.isLoaded()) << name;
             ASSERT_TRUE(waitFor(
                 20,
                 [&] { return readFile(log).find("holding the last frame") != std::string::npos; }))
@@ -138,35 +181,35 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicks) {
             std::string geometry = x("xdotool getwindowgeometry " + id);
             EXPECT_NE(geometry.find("Geometry: 360x600"), std::string::npos)
                 << name << ": " << geometry;
+            backendtest::Picture shown = screenshot(id, run);
+            ASSERT_EQ(shown.getWidth(), 360) << name;
+            ASSERT_EQ(shown.getHeight(), 600) << name;
+            difference = meanDifference(shown, small);
 
-            x("import -window " + id + " " + dir.file(run + ".png"));
-            backendtest::Picture fromX(dir.file(run + ".png"));
-            backendtest::Picture headless(dir.file(run + "/frame-000060.png"));
-            ASSERT_TRUE(fromX.isLoaded() && headless.isLoaded()) << name;
-            ASSERT_EQ(fromX.getWidth(), 360) << name;
-            ASSERT_EQ(fromX.getHeight(), 600) << name;
-            difference = meanDifference(fromX, headless);
-            if (difference > c.maxMeanDifference) {
-                game->terminate();
-                game->wait(10);
-            }
+            // The held frame is drawn again at the new size.
+            resize(id, "720", "1000");
+            backendtest::Picture resized = screenshot(id, run + "-resized");
+            ASSERT_EQ(resized.getWidth(), 720) << name;
+            ASSERT_EQ(resized.getHeight(), 1000) << name;
+            resizedDifference = meanDifference(resized, big);
+
+            // Clicks last: a tap changes the picture.
+            x("xdotool mousemove --window " + id + " 180 250 click 1");
+            EXPECT_TRUE(
+                waitFor(10, [&] { return clickLogged(log, "(180, 250)", "(120.0, 600.0)"); }))
+                << name << ": " << readFile(log);
+            resize(id, "360", "600");
+            x("xdotool mousemove --window " + id + " 90 150 click 1");
+            EXPECT_TRUE(
+                waitFor(10, [&] { return clickLogged(log, "(90, 150)", "(120.0, 600.0)"); }))
+                << name << ": " << readFile(log);
+
+            game->terminate();
+            EXPECT_EQ(game->wait(10), 0) << name << ": " << readFile(log);
         }
         EXPECT_LE(difference, c.maxMeanDifference) << name << ": the window shows another picture";
-
-        x("xdotool mousemove --window " + id + " 90 150 click 1");
-        EXPECT_TRUE(waitFor(
-            10,
-            [&] {
-                std::string text = readFile(log);
-                return text.find("touch 0 began at window (90, 150), design (120.0, 600.0)") !=
-                           std::string::npos &&
-                       text.find("touch 0 ended at window (90, 150), design (120.0, 600.0)") !=
-                           std::string::npos;
-            }))
-            << name << ": " << readFile(log);
-
-        game->terminate();
-        EXPECT_EQ(game->wait(10), 0) << name << ": " << readFile(log);
+        EXPECT_LE(resizedDifference, c.maxMeanDifference)
+            << name << ": the resized window shows another picture";
     }
 }
 
