@@ -3,8 +3,10 @@
 Both are gravity emitters with a short finite duration, so a burst ends by
 itself. Engines derive the emission rate as maxParticles / particleLifespan;
 the explicit emissionRate says the same for those that read it. The board
-swaps the texture for the tile's own glow, so colours stay white here and
-only fade out.
+swaps the texture for the tile's own symbol, so the colour stays plain white:
+particles shrink away instead of fading, because an untinted, fully opaque
+draw keeps SDL's software blitter on its fast path (a fading burst costs
+about twice as much per particle).
 """
 
 import plistlib
@@ -46,7 +48,7 @@ def _burst(max_particles, duration, life, life_var, speed, speed_var, size, size
         "blendFuncDestination": BLEND_DST,
         "textureFileName": "spark.png",
     }
-    for part, start, finish in (("Red", 1.0, 1.0), ("Green", 1.0, 1.0), ("Blue", 1.0, 1.0), ("Alpha", 1.0, 0.0)):
+    for part, start, finish in (("Red", 1.0, 1.0), ("Green", 1.0, 1.0), ("Blue", 1.0, 1.0), ("Alpha", 1.0, 1.0)):
         d[f"startColor{part}"] = start
         d[f"startColorVariance{part}"] = 0.0
         d[f"finishColor{part}"] = finish
@@ -56,9 +58,9 @@ def _burst(max_particles, duration, life, life_var, speed, speed_var, size, size
 
 def descriptions():
     """File name -> property-list bytes."""
-    # about 12 particles per popped tile, and 20 per tile the colour bomb removes
-    stars = _burst(55, 0.12, 0.55, 0.15, 160.0, 60.0, 46.0, 10.0, 14.0, -260.0, 10.0)
-    dk = _burst(85, 0.18, 0.75, 0.2, 230.0, 80.0, 54.0, 12.0, 16.0, -180.0, 14.0)
+    # about 9 particles per popped tile and 14 per tile the colour bomb removes
+    stars = _burst(40, 0.12, 0.55, 0.15, 160.0, 60.0, 40.0, 8.0, 4.0, -260.0, 10.0)
+    dk = _burst(60, 0.18, 0.75, 0.2, 230.0, 80.0, 46.0, 10.0, 4.0, -180.0, 14.0)
     return {
         name: plistlib.dumps(d, fmt=plistlib.FMT_XML, sort_keys=True)
         for name, d in (("effect/stars.plist", stars), ("effect/dk.plist", dk))
