@@ -9,7 +9,9 @@
 namespace {
 
 void useEveryValue(const engine::Value& value) {
-    volatile int sink = value.asInt() + value.asBool() + static_cast<int>(value.asString().size());
+    // Unsigned sums: a huge integer in the input must not overflow the fuzzer itself.
+    volatile unsigned sink = static_cast<unsigned>(value.asInt()) + value.asBool() +
+                             static_cast<unsigned>(value.asString().size());
     (void)sink;
     volatile float number = value.asFloat();
     (void)number;

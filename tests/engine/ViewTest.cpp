@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "engine/director/Director.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/director/View.h"
 
 using namespace engine;
 
 namespace {
 
-TEST(ViewTest, ExactFitMapsTheWholeWindowOntoTheDesignArea) {
+/// Views are autoreleased; without a director stepping frames the test drains the pool.
+class ViewTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance()->clear(); }
+};
+
+TEST_F(ViewTest, ExactFitMapsTheWholeWindowOntoTheDesignArea) {
     struct Row {
         float width, height;
     };
@@ -24,7 +30,7 @@ TEST(ViewTest, ExactFitMapsTheWholeWindowOntoTheDesignArea) {
     }
 }
 
-TEST(ViewTest, ResizedWindowKeepsTheMappingExact) {
+TEST_F(ViewTest, ResizedWindowKeepsTheMappingExact) {
     View* view = View::createWithRect("test", Rect(0, 0, 360, 600));
     view->setDesignResolutionSize(480, 800, ResolutionPolicy::EXACT_FIT);
     view->setFrameSize(960, 800);
