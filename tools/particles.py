@@ -58,9 +58,9 @@ def _burst(max_particles, duration, life, life_var, speed, speed_var, size, size
 
 def descriptions():
     """File name -> property-list bytes."""
-    # about 9 particles per popped tile and 14 per tile the colour bomb removes
-    stars = _burst(40, 0.12, 0.55, 0.15, 160.0, 60.0, 30.0, 6.0, 4.0, -260.0, 10.0)
-    dk = _burst(60, 0.18, 0.75, 0.2, 230.0, 80.0, 34.0, 8.0, 4.0, -180.0, 14.0)
+    # about 7 particles per popped tile and 11 per tile the colour bomb removes
+    stars = _burst(32, 0.12, 0.55, 0.15, 160.0, 60.0, 30.0, 6.0, 4.0, -260.0, 10.0)
+    dk = _burst(48, 0.18, 0.75, 0.2, 230.0, 80.0, 34.0, 8.0, 4.0, -180.0, 14.0)
     return {
         name: plistlib.dumps(d, fmt=plistlib.FMT_XML, sort_keys=True)
         for name, d in (("effect/stars.plist", stars), ("effect/dk.plist", dk))
