@@ -29,6 +29,24 @@ void TransitionFade::onEnter() {
     scheduleUpdate();
 }
 
+void TransitionFade::cleanup() {
+    Scene::cleanup();
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    for (RefPtr<Scene>* scene : {&m_outScene, &m_inScene}) {
+        if (*scene && (*scene)->isRunning()) {
+            (*scene)->onExit();
+        }
+        if (*scene) {
+            (*scene)->cleanup();
+        }
+    }
+    m_outScene = RefPtr<Scene>();
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+}
+
 void TransitionFade::update(float dt) {
     if (m_finished) {
         return;

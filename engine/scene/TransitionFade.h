@@ -20,6 +20,8 @@ public:
     Scene* getInScene() const { return m_inScene.get(); }
 
     void onEnter() override;
+    /// A fade replaced before its end ends both of its scenes and gives input back.
+    void cleanup() override;
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "harness/Harness.h"
@@ -73,6 +74,27 @@ TEST_F(DirectorTest, FadeHoldsBothScenesClocksAndReleasesTheOldSceneAfterwards) 
     EXPECT_FALSE(first->isRunning());
     EXPECT_NEAR(second->seen, 1.0 / 60, 1e-5) << "the new scene's clock starts after the fade";
     first->release();
+}
+
+TEST_F(DirectorTest, AFadeReplacedBeforeItsEndEndsBothScenesAndGivesInputBack) {
+    ClockScene* first = ClockScene::create();
+    h.run(first);
+    ClockScene* fading = ClockScene::create();
+    first->retain();
+    fading->retain();
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, fading));
+    h.advance(0.3f);
+    Scene* last = Scene::create();
+    Director::getInstance()->replaceScene(last);
+    h.step(2);
+    EXPECT_EQ(h.scene(), last);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_FALSE(fading->isRunning());
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(fading->getReferenceCount(), 1u);
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    first->release();
+    fading->release();
 }
 
 TEST_F(DirectorTest, ReplacingWithoutAFadeEndsTheOldSceneAtTheNextFrame) {
