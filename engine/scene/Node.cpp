@@ -4,6 +4,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
@@ -37,8 +38,13 @@ void Node::addChild(Node* child) { addChild(child, child->m_localZOrder, child->
 void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->m_tag); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->m_parent) {
-        return;  // a node has one parent; adding it twice would corrupt the tree
+    if (!child) {
+        return;
+    }
+    if (child->m_parent) {
+        // A node has one parent; adding it twice would corrupt the tree.
+        log("Node: a child with tag %d already has a parent; not added again", child->m_tag);
+        return;
     }
     child->retain();
     child->m_parent = this;
