@@ -81,9 +81,11 @@ protected:
             std::vector<std::string>{POPRUSH_EXE, "--frames", "60", "--hold", "--trace-input",
                                      "--seed-time", kSeedTime, "--data-dir",
                                      dir.file(run + "-window")},
-            // X's and the GL drivers' own leaks are no business of this test.
+            // X's and the GL drivers' own leaks and threads are no business of this test.
             std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
                                      "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                     std::string("TSAN_OPTIONS=suppressions=") +
+                                         POPRUSH_TSAN_SUPPRESSIONS,
                                      std::string("SDL_RENDER_DRIVER=") + renderer},
             std::vector<std::string>{"WAYLAND_DISPLAY"}, dir.file(run + ".log"));
     }
