@@ -247,16 +247,23 @@ const std::vector<Node*>& Node::getChildrenInDrawOrder() const {
     return m_drawOrder;
 }
 
-int Node::numberInDrawOrder(int next) {
+// Children with a negative z-order come before their parent, the rest after it.
+template <typename Child, typename Self>
+void Node::inDrawOrder(Child eachChild, Self self) {
     const std::vector<Node*>& sorted = getChildrenInDrawOrder();
     auto child = sorted.begin();
     for (; child != sorted.end() && (*child)->m_localZOrder < 0; ++child) {
-        next = (*child)->numberInDrawOrder(next);
+        eachChild(*child);
     }
-    m_drawOrderNumber = next++;
+    self();
     for (; child != sorted.end(); ++child) {
-        next = (*child)->numberInDrawOrder(next);
+        eachChild(*child);
     }
+}
+
+int Node::numberInDrawOrder(int next) {
+    inDrawOrder([&next](Node* child) { next = child->numberInDrawOrder(next); },
+                [this, &next] { m_drawOrderNumber = next++; });
     return next;
 }
 
@@ -265,16 +272,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         return;
     }
     AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
-    const std::vector<Node*>& sorted = getChildrenInDrawOrder();
-    auto firstAbove = std::find_if(sorted.begin(), sorted.end(),
-                                   [](const Node* child) { return child->m_localZOrder >= 0; });
-    for (auto it = sorted.begin(); it != firstAbove; ++it) {
-        (*it)->visit(renderer, toWorld);
-    }
-    draw(renderer, toWorld);
-    for (auto it = firstAbove; it != sorted.end(); ++it) {
-        (*it)->visit(renderer, toWorld);
-    }
+    inDrawOrder([&](Node* child) { child->visit(renderer, toWorld); },
+                [&] { draw(renderer, toWorld); });
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

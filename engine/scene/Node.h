@@ -152,6 +152,9 @@ protected:
 
 private:
     void detachChild(Node* child, bool cleanup);
+    /// Calls `eachChild` for every child and `self` for this node, in drawing order.
+    template <typename Child, typename Self>
+    void inDrawOrder(Child eachChild, Self self);
     void childrenChanged();
 
     static unsigned long s_treeGeneration;
