@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzPlist.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/storage/PropertyList.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Value root;
-    std::string error;
-    if (!engine::PropertyList::parse(std::string(reinterpret_cast<const char*>(data), size), root,
-                                     error)) {
+    if (!fuzz::parsePlist(data, size, root)) {
         return 0;
     }
     engine::ParticleSystem* system = engine::ParticleSystem::createWithDictionary(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzPlist.h"
 #include "engine/storage/PropertyList.h"
 
 namespace {
@@ -27,9 +28,7 @@ void useEveryValue(const engine::Value& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Value root;
-    std::string error;
-    if (!engine::PropertyList::parse(std::string(reinterpret_cast<const char*>(data), size), root,
-                                     error)) {
+    if (!fuzz::parsePlist(data, size, root)) {
         return 0;
     }
     useEveryValue(root);
@@ -38,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // writing and reading must agree exactly.
     engine::Value again;
     engine::Value third;
+    std::string error;
     if (!engine::PropertyList::parse(engine::PropertyList::write(root), again, error) ||
         !engine::PropertyList::parse(engine::PropertyList::write(again), third, error) ||
         third != again) {

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzPlist.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/storage/PropertyList.h"
 
 namespace {
 
@@ -35,9 +35,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Value root;
-    std::string error;
-    if (!engine::PropertyList::parse(std::string(reinterpret_cast<const char*>(data), size), root,
-                                     error)) {
+    if (!fuzz::parsePlist(data, size, root)) {
         return 0;
     }
     engine::ValueMap sheet = root.asValueMap();

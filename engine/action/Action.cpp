@@ -19,6 +19,17 @@ void Action::step(float dt) {
     update(isDone() ? 1.0f : static_cast<float>(std::min(1.0, m_elapsed / m_duration)));
 }
 
+std::vector<RefPtr<Action>> Action::holdParts(std::initializer_list<Action*> parts) {
+    std::vector<RefPtr<Action>> held;
+    for (Action* part : parts) {
+        if (!part) {
+            return {};
+        }
+        held.emplace_back(part);
+    }
+    return held;
+}
+
 bool Action::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -32,6 +36,9 @@ public:
 
 protected:
     explicit Action(float duration) : m_duration(duration < 0 ? 0 : duration) {}
+
+    /// The parts of a sequence or spawn, each retained; empty when one of them is null.
+    static std::vector<RefPtr<Action>> holdParts(std::initializer_list<Action*> parts);
 
     Node* m_target = nullptr;
 

@@ -3,13 +3,12 @@
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<Action*> actions) {
-    std::vector<RefPtr<Action>> held;
+    std::vector<RefPtr<Action>> held = holdParts(actions);
+    if (held.size() != actions.size()) {
+        return nullptr;
+    }
     float duration = 0;
-    for (Action* action : actions) {
-        if (!action) {
-            return nullptr;
-        }
-        held.emplace_back(action);
+    for (const RefPtr<Action>& action : held) {
         duration += action->getDuration();
     }
     auto* sequence = new Sequence(std::move(held), duration);

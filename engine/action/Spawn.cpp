@@ -5,13 +5,12 @@
 namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<Action*> actions) {
-    std::vector<RefPtr<Action>> held;
+    std::vector<RefPtr<Action>> held = holdParts(actions);
+    if (held.size() != actions.size()) {
+        return nullptr;
+    }
     float duration = 0;
-    for (Action* action : actions) {
-        if (!action) {
-            return nullptr;
-        }
-        held.emplace_back(action);
+    for (const RefPtr<Action>& action : held) {
         duration = std::max(duration, action->getDuration());
     }
     auto* spawn = new Spawn(std::move(held), duration);
