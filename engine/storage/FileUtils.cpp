@@ -62,22 +62,22 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-std::string defaultWritablePath() {
-    const std::string dataDir = environment("POPRUSH_DATA_DIR");
+std::string defaultWritablePath(const std::string& name, const std::string& dataDirVariable) {
+    const std::string dataDir = dataDirVariable.empty() ? "" : environment(dataDirVariable.c_str());
     if (!dataDir.empty()) {
         return dataDir;
     }
     // The XDG rules ignore a relative XDG_DATA_HOME.
     const std::string xdgDataHome = environment("XDG_DATA_HOME");
     if (!xdgDataHome.empty() && xdgDataHome.front() == '/') {
-        return xdgDataHome + "/poprush/";
+        return xdgDataHome + "/" + name + "/";
     }
     const std::string home = environment("HOME");
     if (!home.empty()) {
-        return home + "/.local/share/poprush/";
+        return home + "/.local/share/" + name + "/";
     }
-    log("FileUtils: neither HOME nor XDG_DATA_HOME is set, writing to ./poprush/");
-    return "poprush/";
+    log("FileUtils: neither HOME nor XDG_DATA_HOME is set, writing to ./%s/", name.c_str());
+    return name + "/";
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -192,27 +192,37 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
     return std::vector<unsigned char>(contents.begin(), contents.end());
 }
 
+void FileUtils::setApplicationName(const std::string& name, const std::string& dataDirVariable) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_applicationName = name;
+    m_dataDirVariable = dataDirVariable;
+}
+
+// The default is worked out on every call, so a name given late or a changed environment
+// takes effect; each new directory is created once.
 std::string FileUtils::getWritablePath() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_writablePath.empty()) {
-        m_writablePath = asDirectory(defaultWritablePath());
-    }
-    if (!m_writablePathCreated) {
+    const std::string name =
+        m_applicationName.empty() ? program_invocation_short_name : m_applicationName;
+    const std::string path = m_writablePath.empty()
+                                 ? asDirectory(defaultWritablePath(name, m_dataDirVariable))
+                                 : m_writablePath;
+    if (path != m_createdWritablePath) {
         std::error_code error;
-        fs::create_directories(m_writablePath, error);
-        m_writablePathCreated = !error;
+        fs::create_directories(path, error);
         if (error) {
-            log("FileUtils: cannot create the writable directory \"%s\": %s",
-                m_writablePath.c_str(), error.message().c_str());
+            log("FileUtils: cannot create the writable directory \"%s\": %s", path.c_str(),
+                error.message().c_str());
+        } else {
+            m_createdWritablePath = path;
         }
     }
-    return m_writablePath;
+    return path;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_writablePath = asDirectory(dir);
-    m_writablePathCreated = false;
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,

@@ -35,11 +35,17 @@ public:
     /// Returns the contents of the file `name`; "" with a log line when it cannot be read.
     std::string getStringFromFile(const std::string& name) const;
 
+    /// Names the application's own writable directory, which the application does once at
+    /// start-up: `name` is its folder under $XDG_DATA_HOME or ~/.local/share, and the
+    /// environment variable `dataDirVariable` (when not empty) moves it anywhere. Until
+    /// then the folder is named after the program's file.
+    void setApplicationName(const std::string& name, const std::string& dataDirVariable);
+
     /// Returns the per-user writable directory, ending with '/' and created on first use:
-    /// the one set by setWritablePath(), else $POPRUSH_DATA_DIR, else
-    /// $XDG_DATA_HOME/poprush/, else ~/.local/share/poprush/.
+    /// the one set by setWritablePath(), else the application's data directory variable,
+    /// else $XDG_DATA_HOME/NAME/, else ~/.local/share/NAME/.
     std::string getWritablePath();
-    /// Makes `dir` the writable directory from now on.
+    /// Makes `dir` the writable directory from now on, whatever the environment says.
     void setWritablePath(const std::string& dir);
 
     /// Whether a write also syncs its directory, which makes the rename itself survive a
@@ -74,8 +80,10 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;
+    std::string m_applicationName;
+    std::string m_dataDirVariable;
     std::string m_writablePath;
-    bool m_writablePathCreated = false;
+    std::string m_createdWritablePath;
 };
 
 }  // namespace engine

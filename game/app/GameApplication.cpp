@@ -4,16 +4,25 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/storage/FileUtils.h"
 #include "state/FileData.h"
 #include "state/GameConfig.h"
 #include "state/GameData.h"
 
 using engine::Director;
 
+GameApplication::GameApplication() {
+    nameStorage();
+}
+
 GameApplication::~GameApplication() {
     GameData::delIns();
     FileData::delIns();
     GameConfig::delIns();
+}
+
+void GameApplication::nameStorage() {
+    engine::FileUtils::getInstance()->setApplicationName("poprush", "POPRUSH_DATA_DIR");
 }
 
 void GameApplication::initGLContextAttrs() {

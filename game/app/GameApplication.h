@@ -7,8 +7,13 @@
 /// and when it goes away (which deletes the game's singletons).
 class GameApplication : public engine::Application {
 public:
-    GameApplication() = default;
+    /// Names the game's writable folder (see nameStorage()).
+    GameApplication();
     ~GameApplication() override;
+
+    /// Tells the engine that progress and settings live in the folder "poprush", which
+    /// $POPRUSH_DATA_DIR moves; the Java library does it too, as it has no application object.
+    static void nameStorage();
 
     /// Asks for 8 bits per colour and alpha, a 24-bit depth and an 8-bit stencil buffer.
     void initGLContextAttrs() override;

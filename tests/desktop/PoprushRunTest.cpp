@@ -99,6 +99,38 @@ TEST(PoprushRunTest, TwoRunsWithTheSameInputsGiveTheSamePictures) {
     EXPECT_TRUE(same) << "the screenshots of two runs differ";
 }
 
+// The engine is told the game's folder and variable at start-up; a run stores its settings
+// there and nowhere else.
+TEST(PoprushRunTest, SettingsGoToTheGamesOwnFolder) {
+    harness::TempDataDir dir;
+    struct Case {
+        const char* name;
+        std::vector<std::string> setEnv;
+        std::vector<std::string> unsetEnv;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"POPRUSH_DATA_DIR moves it",
+         {"POPRUSH_DATA_DIR=" + dir.file("moved"), "XDG_DATA_HOME=" + dir.file("xdg1")},
+         {},
+         dir.file("moved/UserDefault.xml")},
+        {"else the folder poprush under XDG_DATA_HOME",
+         {"XDG_DATA_HOME=" + dir.file("xdg2")},
+         {"POPRUSH_DATA_DIR"},
+         dir.file("xdg2/poprush/UserDefault.xml")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            desktoptest::ChildProcess run({POPRUSH_EXE, "--headless", "--frames", "3"}, c.setEnv,
+                                          c.unsetEnv, dir.file("run.log"));
+            EXPECT_EQ(run.wait(120), 0) << readFile(dir.file("run.log"));
+        }
+        EXPECT_TRUE(fs::is_regular_file(c.settings));
+    }
+    EXPECT_FALSE(fs::exists(dir.file("xdg1")));
+}
+
 TEST(PoprushRunTest, WithoutADisplayItRunsHeadless) {
     harness::TempDataDir dir;
     std::string output;

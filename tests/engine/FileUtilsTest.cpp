@@ -75,25 +75,32 @@ TEST_F(FileUtilsTest, WritablePathIsTheTestDirectory) {
     EXPECT_EQ(FileUtils::getInstance(), &files());
 }
 
-// Each row starts from a fresh instance with only the named variables set.
-TEST_F(FileUtilsTest, WritablePathFollowsTheEnvironment) {
+// Each row starts from a fresh instance with only the named variables set, and with the
+// application named "game" and its variable GAME_DATA_DIR unless the row leaves it unnamed.
+TEST_F(FileUtilsTest, WritablePathFollowsTheApplicationAndTheEnvironment) {
     struct Case {
         const char* name;
+        bool named;
         const char* dataDir;
         const char* xdgDataHome;
         const char* expected;  // below the test directory
     };
     const Case cases[] = {
-        {"override wins", "override", "xdg", "override/"},
-        {"xdg data home", nullptr, "xdg", "xdg/poprush/"},
-        {"relative xdg is ignored", nullptr, "relative", "home/.local/share/poprush/"},
-        {"home fallback", nullptr, nullptr, "home/.local/share/poprush/"},
+        {"the application's variable wins", true, "override", "xdg", "override/"},
+        {"xdg data home", true, nullptr, "xdg", "xdg/game/"},
+        {"relative xdg is ignored", true, nullptr, "relative", "home/.local/share/game/"},
+        {"home fallback", true, nullptr, nullptr, "home/.local/share/game/"},
+        {"unnamed: the program's file name, no variable", false, "override", "xdg",
+         "xdg/engine_tests/"},
     };
-    ScopedEnvironment saved({"HOME", "XDG_DATA_HOME", "POPRUSH_DATA_DIR"});
+    ScopedEnvironment saved({"HOME", "XDG_DATA_HOME", "GAME_DATA_DIR"});
     const std::string base = m_dataDir.path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileUtils::destroyInstance();
+        if (c.named) {
+            files().setApplicationName("game", "GAME_DATA_DIR");
+        }
         ::setenv("HOME", (base + "home").c_str(), 1);
         auto setOrClear = [&base](const char* variable, const char* value) {
             if (!value) {
@@ -104,11 +111,18 @@ TEST_F(FileUtilsTest, WritablePathFollowsTheEnvironment) {
                 ::setenv(variable, (base + value).c_str(), 1);
             }
         };
-        setOrClear("POPRUSH_DATA_DIR", c.dataDir);
+        setOrClear("GAME_DATA_DIR", c.dataDir);
         setOrClear("XDG_DATA_HOME", c.xdgDataHome);
         EXPECT_EQ(files().getWritablePath(), base + c.expected);
         EXPECT_TRUE(fs::is_directory(base + c.expected));
     }
+}
+
+TEST_F(FileUtilsTest, AGivenWritablePathWinsOverANameGivenLater) {
+    const std::string dir = m_dataDir.path() + "given";
+    files().setWritablePath(dir);
+    files().setApplicationName("game", "GAME_DATA_DIR");
+    EXPECT_EQ(files().getWritablePath(), dir + "/");
 }
 
 TEST_F(FileUtilsTest, SetWritablePathEndsWithASlashAndIsCreatedOnFirstUse) {
