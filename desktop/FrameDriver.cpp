@@ -26,7 +26,11 @@ FrameDriver::FrameDriver(const Options& options, const InputScript& script,
     }
 }
 
+// A game that ended itself (the back key on the mode choice) closes the program.
 bool FrameDriver::wantsFrame(long frame) const {
+    if (engine::Director::getInstance()->hasEnded()) {
+        return false;
+    }
     return !m_totalFrames || frame < *m_totalFrames;
 }
 

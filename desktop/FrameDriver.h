@@ -20,7 +20,8 @@ public:
     FrameDriver(const Options& options, const InputScript& script, engine::SdlRenderer& renderer,
                 bool headless);
 
-    /// Whether a frame follows after `frame` frames have run.
+    /// Whether a frame follows after `frame` frames have run: not after the last one, nor
+    /// once the game has ended itself.
     bool wantsFrame(long frame) const;
     /// Input for the frame that follows `frame` frames.
     void beforeFrame(long frame);

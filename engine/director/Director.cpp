@@ -31,6 +31,7 @@ void Director::reset() {
     m_view = RefPtr<View>();
     m_renderer = nullptr;
     m_animating = true;
+    m_ended = false;
     m_clockRestarted = true;
     m_animationInterval = 1.0 / 60;
     m_displayStats = false;
@@ -39,13 +40,21 @@ void Director::reset() {
     AutoreleasePool::getInstance()->clear();
 }
 
-void Director::setView(View* view) { m_view = view; }
+void Director::setView(View* view) {
+    m_view = view;
+}
 
-Size Director::getWinSize() const { return m_view ? m_view->getDesignResolutionSize() : Size(); }
+Size Director::getWinSize() const {
+    return m_view ? m_view->getDesignResolutionSize() : Size();
+}
 
-Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : Size(); }
+Size Director::getVisibleSize() const {
+    return m_view ? m_view->getVisibleSize() : Size();
+}
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
@@ -98,7 +107,7 @@ void Director::mainLoop() {
 }
 
 void Director::stepFrame(float dt) {
-    if (!m_animating) {
+    if (!m_animating || m_ended) {
         return;
     }
     if (m_nextScene) {

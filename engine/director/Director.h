@@ -50,6 +50,11 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation();
     bool isAnimating() const { return m_animating; }
+    /// Ends the game for good: no frame is stepped after this one, and the program
+    /// that runs the frame loop closes (the desktop closes its window).
+    void end() { m_ended = true; }
+    /// Whether end() was called since the last reset.
+    bool hasEnded() const { return m_ended; }
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
     void setDisplayStats(bool display) { m_displayStats = display; }
@@ -83,6 +88,7 @@ private:
     bool m_nextSceneEntered = false;
     Renderer* m_renderer = nullptr;
     bool m_animating = true;
+    bool m_ended = false;
     bool m_clockRestarted = true;
     std::chrono::steady_clock::time_point m_lastFrame;
     double m_animationInterval = 1.0 / 60;

@@ -1,6 +1,9 @@
 #include "engine/platform/JniHelper.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "engine/base/Log.h"
 
@@ -23,10 +26,30 @@ struct ThreadAttachment {
 
 thread_local ThreadAttachment t_attachment;
 
+// Global references to the classes kept while the library loaded, by name.
+std::mutex g_keptClassesMutex;
+std::map<std::string, jclass> g_keptClasses;
+
 void clearPendingException(JNIEnv* env) {
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
     }
+}
+
+// A local reference to `className`: from the kept classes, else found by the VM.
+jclass findClass(JNIEnv* env, const char* className) {
+    {
+        std::lock_guard<std::mutex> lock(g_keptClassesMutex);
+        auto kept = g_keptClasses.find(className);
+        if (kept != g_keptClasses.end()) {
+            return static_cast<jclass>(env->NewLocalRef(kept->second));
+        }
+    }
+    jclass found = env->FindClass(className);
+    if (!found) {
+        clearPendingException(env);
+    }
+    return found;
 }
 
 }  // namespace
@@ -59,6 +82,22 @@ JNIEnv* JniHelper::getEnv() {
     return env;
 }
 
+bool JniHelper::keepClass(const char* className) {
+    JNIEnv* env = className ? getEnv() : nullptr;
+    jclass found = env ? findClass(env, className) : nullptr;
+    if (!found) {
+        return false;
+    }
+    auto global = static_cast<jclass>(env->NewGlobalRef(found));
+    env->DeleteLocalRef(found);
+    std::lock_guard<std::mutex> lock(g_keptClassesMutex);
+    auto [entry, added] = g_keptClasses.emplace(className, global);
+    if (!added) {
+        env->DeleteGlobalRef(global);
+    }
+    return true;
+}
+
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
                                     const char* methodName, const char* signature) {
     if (!className || !methodName || !signature) {
@@ -70,9 +109,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
         log("JniHelper: no Java VM; cannot call %s.%s", className, methodName);
         return false;
     }
-    jclass classID = env->FindClass(className);
+    jclass classID = findClass(env, className);
     if (!classID) {
-        clearPendingException(env);
         log("JniHelper: class %s not found", className);
         return false;
     }

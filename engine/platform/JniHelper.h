@@ -19,6 +19,11 @@ public:
     /// not yet (it is detached again when the thread ends); null when there is no VM or
     /// the thread cannot be attached.
     static JNIEnv* getEnv();
+    /// Looks up the class `className` now and keeps a global reference to it, so later
+    /// look-ups find it from any thread: threads that native code attached do not see
+    /// the app's classes. Call it while the library loads. Returns false, without a log
+    /// line, when there is no VM or no such class; later look-ups then try again and log.
+    static bool keepClass(const char* className);
     /// Looks up the static method `methodName` with `signature` of the class `className`
     /// ("com/kw/platform/Platform"). On success fills `info` and returns true; the caller
     /// then owns the local reference `info.classID` and deletes it after the call. On

@@ -16,4 +16,20 @@ bool Layer::init() {
     return true;
 }
 
+void Layer::setKeyboardEnabled(bool enabled) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!enabled && m_keyboardListener) {
+        dispatcher->removeEventListener(m_keyboardListener.get());
+        m_keyboardListener = RefPtr<EventListenerKeyboard>();
+    } else if (enabled && !m_keyboardListener) {
+        m_keyboardListener = EventListenerKeyboard::create();
+        m_keyboardListener->onKeyReleased = [this](KeyCode key, Event* event) {
+            onKeyReleased(key, event);
+        };
+        dispatcher->addEventListenerWithSceneGraphPriority(m_keyboardListener.get(), this);
+    }
+}
+
+void Layer::onKeyReleased(KeyCode, Event*) {}
+
 }  // namespace engine

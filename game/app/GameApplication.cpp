@@ -1,10 +1,11 @@
 #include "app/GameApplication.h"
 
-#include "app/StandInScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/storage/FileUtils.h"
+#include "menus/LogoScene.h"
+#include "play/GameScene.h"
 #include "state/FileData.h"
 #include "state/GameConfig.h"
 #include "state/GameData.h"
@@ -47,11 +48,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(StandInScene::createScene());
+    director->runWithScene(LogoScene::createScene());
     return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // A player who comes back finds the level paused, not a clock already running.
+    GameScene::pauseLiveScene();
     Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }

@@ -18,9 +18,10 @@ public:
     /// Asks for 8 bits per colour and alpha, a 24-bit depth and an 8-bit stencil buffer.
     void initGLContextAttrs() override;
     /// Creates the view if there is none, fits the 480 x 800 design area to it
-    /// and runs the first scene; always true.
+    /// and runs the start screen; always true.
     bool applicationDidFinishLaunching() override;
-    /// Stops the frame loop, then pauses the background music.
+    /// Pauses a level in play under its pause dialog, stops the frame loop, then pauses
+    /// the background music.
     void applicationDidEnterBackground() override;
     /// Starts the frame loop again, then resumes the background music.
     void applicationWillEnterForeground() override;

@@ -5,12 +5,15 @@
 #include "app/GameApplication.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/storage/UserDefault.h"
+#include "platform/PlatAdapter.h"
 
 extern "C" {
 
-/// Keeps the Java VM so the game can call back into Java later, and names the game's storage.
+/// Keeps the Java VM and the app's bridge class, so the game can call back into Java
+/// later from any thread, and names the game's storage.
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::JniHelper::setJavaVM(vm);
+    engine::JniHelper::keepClass(PlatAdapter::kJavaClass);
     GameApplication::nameStorage();
     return JNI_VERSION_1_6;
 }

@@ -25,6 +25,7 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "play/GameScene.h"
 #include "state/GameData.h"
 
 namespace {
@@ -140,9 +141,7 @@ void PopNodeLayer::tapCell(CellPos pos) {
 
 void PopNodeLayer::reportScore(int score) {
     GameData::getIns()->setCurrentScore(score);
-    if (m_scoreListener) {
-        m_scoreListener(score);
-    }
+    GameScene::updateGUI(GUI_SCORE, score);
 }
 
 void PopNodeLayer::refuse(PopNode* tapped) {
@@ -233,7 +232,8 @@ void PopNodeLayer::FixMove(float) {
             m_popNodes[r][c]->setPosition(cellOrigin(r, c));
         }
     }
-    m_canClick = true;
+    // A level that ended or paused during the rest stays closed to taps.
+    m_canClick = GameScene::acceptsTaps();
 }
 
 void PopNodeLayer::CheckCombo(engine::Vec2 position) {

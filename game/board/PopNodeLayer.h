@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,7 +51,8 @@ public:
     void MoveNodes();
     /// Gives every marked tile a new random colour and shows it again.
     void ReBorn();
-    /// Puts every tile exactly on its cell and accepts taps again; `dt` is ignored.
+    /// Puts every tile exactly on its cell and accepts taps again unless the game scene
+    /// has stopped play meanwhile; `dt` is ignored.
     void FixMove(float dt);
     /// Shows the combo count and picture at `position` (board coordinates) from a combo
     /// of 3, and a praise word from 6.
@@ -63,11 +63,6 @@ public:
     /// when 0) for 1000 + 60 points a tile; does nothing while taps are refused.
     void RemoveOneColor(int type);
 
-    /// Calls `listener` with the new score after every pop; the game scene forwards it
-    /// to its HUD.
-    void setScoreListener(std::function<void(int)> listener) {
-        m_scoreListener = std::move(listener);
-    }
     /// Returns the tile of cell (`row`, `col`), owned by the board, or null outside it.
     PopNode* getNode(int row, int col) const;
     /// Returns the colours and marks of every cell, as the rules see the board.
@@ -96,7 +91,6 @@ private:
     // The board's size, taken from the session state when it is built.
     int m_rows = 0;
     int m_cols = 0;
-    std::function<void(int)> m_scoreListener;
     std::unique_ptr<BurstFactory> m_tapBursts;
     std::unique_ptr<BurstFactory> m_propBursts;
 };

@@ -77,12 +77,6 @@ bool isKnownMode(int mode) {
     return mode >= 1 && mode <= 3;
 }
 
-// A record map without the level's best score means the level was never passed.
-int bestScoreOf(const RecordMap& records, int level) {
-    auto found = records.find(recordKey(level, RecordField::BestScore));
-    return found == records.end() ? 0 : found->second;
-}
-
 }  // namespace
 
 GameConfig* GameConfig::m_gameCfg = nullptr;
@@ -112,5 +106,6 @@ void GameConfig::initGameData(int mode, int level) {
             data->setRowNum(run->rows);
         }
     }
-    data->setBastScore(bestScoreOf(data->getValueMap(), level));
+    // A level never passed has no best score.
+    data->setBastScore(recordEntry(data->getValueMap(), level, RecordField::BestScore));
 }

@@ -18,3 +18,12 @@ enum class RecordField {
 /// Returns the key of `field` for `level`, the level in decimal without leading zeros
 /// ("7_3" for the best score of level 7).
 std::string recordKey(int level, RecordField field);
+
+/// Returns the entry `field` of `level` in `records`, or 0 when it has none.
+int recordEntry(const RecordMap& records, int level, RecordField field);
+
+/// Returns whether `records` hold a record of `level` (its lock entry).
+bool hasRecord(const RecordMap& records, int level);
+
+/// Adds an open record of zeros for `level` to `records`, replacing what was there.
+void addOpenRecord(RecordMap& records, int level);

@@ -7,3 +7,18 @@ enum ModeType : int {
     MODE_NORMAL = 2,
     MODE_HARD = 3,
 };
+
+/// Returns the number of levels of `mode`: 20, 30 and 40 for modes 1 to 3, 0 for any
+/// other value.
+inline int levelsInMode(int mode) {
+    switch (mode) {
+        case MODE_EASY:
+            return 20;
+        case MODE_NORMAL:
+            return 30;
+        case MODE_HARD:
+            return 40;
+        default:
+            return 0;
+    }
+}

@@ -124,13 +124,10 @@ TEST_F(PopNodeLayerTest, BoardsBuiltWithinOneSecondAreTheSame) {
 }
 
 TEST_F(PopNodeLayerTest, APopScoresCountsTheComboAndPlaysItsSound) {
-    std::vector<int> reported;
-    m_board->setScoreListener([&](int score) { reported.push_back(score); });
     data()->setCurrentScore(1000);
     tapCell(0, 1);
     EXPECT_EQ(data()->getCurrentScore(), 1180);
     EXPECT_EQ(data()->getComboNum(), 1);
-    EXPECT_EQ(reported, std::vector<int>{1180});
     EXPECT_EQ(m_harness.soundFiles(), std::vector<std::string>{"music/elminate.mp3"});
     EXPECT_FALSE(m_board->getCanClick());
     ASSERT_EQ(m_board->getSelectNodes().size(), 3u);
@@ -364,11 +361,8 @@ TEST_F(PopNodeLayerTest, TheColourPropRemovesEveryTileOfTheDiagonalCellsColour) 
     }
     data()->setCurrentScore(100);
     data()->setComboNum(2);
-    std::vector<int> reported;
-    m_board->setScoreListener([&](int score) { reported.push_back(score); });
     m_board->RemoveOneColor(2);
     EXPECT_EQ(data()->getCurrentScore(), 100 + 1000 + 60 * fives);
-    EXPECT_EQ(reported, std::vector<int>{100 + 1000 + 60 * fives});
     EXPECT_EQ(data()->getComboNum(), 3);
     EXPECT_EQ(m_harness.soundFiles(), std::vector<std::string>{"music/elminate.mp3"});
     EXPECT_EQ(static_cast<int>(bursts().size()), fives);

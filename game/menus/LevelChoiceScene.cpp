@@ -1,0 +1,60 @@
+#include "menus/LevelChoiceScene.h"
+
+#include "app/SceneFade.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "menus/LevelPageView.h"
+#include "menus/ModeChoiceScene.h"
+#include "menus/OptionDialog.h"
+#include "play/ImageButton.h"
+
+engine::Scene* LevelChoiceScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LevelChoiceScene* layer = create()) {
+        scene->addChild(layer, 0);
+    }
+    return scene;
+}
+
+LevelChoiceScene* LevelChoiceScene::create() {
+    auto* layer = new LevelChoiceScene();
+    return finishCreate(layer, layer->init());
+}
+
+// Both buttons sit inset from the lower corners by the exit button's own size.
+bool LevelChoiceScene::init() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!Layer::init()) {
+        return false;
+    }
+    engine::Sprite* background = engine::Sprite::create("img/background.jpg");
+    background->setPosition(visible.width / 2, visible.height / 2);
+    addChild(background);
+    engine::MenuItemImage* exit =
+        frameButton("exit.png", [this](engine::Ref* s) { ExitGameCallBack(s); });
+    const engine::Size inset = exit->getContentSize();
+    exit->setPosition(inset.width, inset.height);
+    engine::MenuItemImage* setting =
+        frameButton("setting.png", [this](engine::Ref* s) { OptionCallBack(s); });
+    setting->setPosition(visible.width - inset.width, inset.height);
+    engine::Menu* menu = engine::Menu::create(exit, setting);
+    menu->setPosition(0, 0);
+    addChild(menu);
+    if (LevelPageView* pages = LevelPageView::create()) {
+        addChild(pages);
+    }
+    return true;
+}
+
+void LevelChoiceScene::ExitGameCallBack(engine::Ref*) {
+    fadeToScene(ModeChoiceScene::createScene());
+}
+
+void LevelChoiceScene::OptionCallBack(engine::Ref*) {
+    if (OptionDialog* dialog = OptionDialog::create()) {
+        addChild(dialog, 10);
+    }
+}

@@ -1,0 +1,77 @@
+#include "menus/LogoScene.h"
+
+#include "app/SceneFade.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "menus/ModeChoiceScene.h"
+#include "state/Settings.h"
+
+namespace {
+
+// Every effect the game plays, loaded once at the start so none waits on a file later.
+constexpr const char* kEffects[] = {
+    "music/elminate.mp3",     "music/find_error.ogg",   "music/selection_menu.ogg",
+    "music/easy_mode.mp3",    "music/normal_mode.mp3",  "music/hard_mode.mp3",
+    "music/music_word_0.mp3", "music/music_word_1.mp3", "music/music_word_2.mp3",
+};
+
+}  // namespace
+
+engine::Scene* LogoScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LogoScene* layer = create()) {
+        scene->addChild(layer, 0);
+    }
+    return scene;
+}
+
+LogoScene* LogoScene::create() {
+    auto* layer = new LogoScene();
+    return finishCreate(layer, layer->init());
+}
+
+bool LogoScene::init() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!Layer::init()) {
+        return false;
+    }
+    loadStartupSettings();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
+    for (const char* effect : kEffects) {
+        engine::AudioEngine::getInstance()->preloadEffect(effect);
+    }
+    engine::Sprite* background = engine::Sprite::create("img/start.jpg");
+    background->setPosition(visible.width / 2, visible.height / 2);
+    addChild(background, 0);
+    addPrompt(visible);
+    leaveOnFirstTouch(background);
+    return true;
+}
+
+// The prompt rests on the bottom edge and pulses between full and one and a half size.
+void LogoScene::addPrompt(const engine::Size& visible) {
+    engine::Sprite* prompt = engine::Sprite::createWithSpriteFrameName("start_butn.png");
+    prompt->setPosition(visible.width / 2, prompt->getContentSize().height / 2);
+    addChild(prompt, 0);
+    prompt->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(1.0f, 1.5f), engine::ScaleTo::create(1.0f, 1.0f)})));
+}
+
+// The background covers the screen, so a touch anywhere begins on it.
+void LogoScene::leaveOnFirstTouch(engine::Node* background) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) {
+        fadeToScene(ModeChoiceScene::createScene());
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, background);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Event;
+class Scene;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+/// The main menu: the three modes as cards, each with its progress as the level reached
+/// over the mode's level count. A touch that begins on a card plays the mode's voice,
+/// makes it the current mode and leads to its level choice. The back key asks the app
+/// to close.
+class ModeChoiceScene : public engine::Layer {
+public:
+    /// One mode as its card shows it.
+    struct m_ModeData {
+        /// Note the order: the level reached comes before the level count, the reverse of
+        /// how they are stored.
+        m_ModeData(int mode, int levelNum, int levelCount)
+            : mode(mode), levelCount(levelCount), levelNum(levelNum) {}
+        int mode;        // 1 to 3
+        int levelCount;  // the mode's number of levels
+        int levelNum;    // the mode's level reached
+    };
+
+    /// Returns a new autoreleased engine scene holding a new mode choice at z-order 0.
+    static engine::Scene* createScene();
+    /// Returns a new autoreleased mode choice, or null.
+    static ModeChoiceScene* create();
+
+    /// Builds the cards from the session's levels reached; false only when the layer
+    /// cannot be made.
+    bool init() override;
+
+    /// Chooses the mode of card `index` (0 to 2) and leaves for its level choice; a new
+    /// mode empties the session's cached records.
+    void ChangeSceneById(int index);
+    /// The back key asks the app to close, once per release; other keys only log.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+
+    /// Returns whether a request to close the app is being passed on.
+    virtual bool getHasExitDialog() const { return m_hasExitDialog; }
+    /// Stores whether a request to close the app is being passed on.
+    virtual void setHasExitDialog(bool value) { m_hasExitDialog = value; }
+
+    /// Returns the modes as the cards show them, modes 1 to 3 in order.
+    const std::vector<m_ModeData>& getModeData() const { return m_modeData; }
+
+private:
+    ModeChoiceScene() = default;
+    void addCard(engine::Node* background, int index);
+    void listenToCards();
+    bool onCardTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onCardTouchEnded(engine::Touch* touch, engine::Event* event);
+
+    bool m_hasExitDialog = false;
+    std::vector<m_ModeData> m_modeData;
+    engine::Sprite* m_cards[3] = {};  // owned by the background
+};

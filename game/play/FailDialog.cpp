@@ -1,0 +1,50 @@
+#include "play/FailDialog.h"
+
+#include "app/SceneFade.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "menus/LevelChoiceScene.h"
+#include "play/GameScene.h"
+#include "play/ImageButton.h"
+
+namespace {
+
+// These buttons grow a little as they darken under the finger.
+engine::MenuItemImage* growingButton(const char* frame, engine::MenuItem::Callback handler) {
+    engine::MenuItemImage* button = frameButton(frame, std::move(handler));
+    button->getNormalImage()->setScale(0.9f);
+    return button;
+}
+
+}  // namespace
+
+FailDialog* FailDialog::create() {
+    auto* dialog = new FailDialog();
+    return finishCreate(dialog, dialog->init());
+}
+
+void FailDialog::addContent(engine::Sprite* panel) {
+    const engine::Size size = panel->getContentSize();
+    addPicture(panel, "fail_dialog_title.png", {240, 355});
+    addPicture(panel, "game_btn_bang.png", {100, 240});
+    addPicture(panel, "dialog_txt1.png", {270, 240});
+    addPicture(panel, "game_btn_time.png", {100, 150});
+    addPicture(panel, "dialog_txt2.png", {270, 150});
+    addButtonRow(
+        panel,
+        {growingButton("again_btn.png", [this](engine::Ref* s) { ReStartGameCallBack(s); }),
+         growingButton("return_btn.png", [this](engine::Ref* s) { ReturnMainCallBack(s); })},
+        120, {size.width / 2, 30});
+}
+
+void FailDialog::ReStartGameCallBack(engine::Ref*) {
+    if (GameScene* game = owner<GameScene>()) {
+        game->ReStartGame();
+    }
+    close();
+}
+
+void FailDialog::ReturnMainCallBack(engine::Ref*) {
+    fadeToScene(LevelChoiceScene::createScene());
+    close();
+}

@@ -1,0 +1,291 @@
+#include "play/GameScene.h"
+
+#include <string>
+
+#include "app/SceneFade.h"
+#include "board/PopNodeLayer.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "menus/ModeChoiceScene.h"
+#include "play/FailDialog.h"
+#include "play/ImageButton.h"
+#include "play/LevelResult.h"
+#include "play/PauseDialog.h"
+#include "play/SuccessDialog.h"
+#include "state/FileData.h"
+#include "state/GameConfig.h"
+#include "state/GameData.h"
+#include "state/ModeType.h"
+#include "state/Settings.h"
+
+namespace {
+
+constexpr float kLevelSeconds = 30.0f;
+
+engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font, int width,
+                              int height, const engine::Vec2& position, int tag) {
+    auto* label = engine::LabelAtlas::create(std::to_string(value), font, width, height, '0');
+    label->setPosition(position);
+    parent->addChild(label, 0, tag);
+    return label;
+}
+
+engine::Sprite* addFrame(engine::Node* parent, const char* frame, const engine::Vec2& position) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(position);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+// The session keeps the level reached of each mode in a field of its own.
+int levelReachedIn(int mode) {
+    GameData* data = GameData::getIns();
+    switch (mode) {
+        case MODE_EASY:
+            return data->getMode1_Level_Num();
+        case MODE_NORMAL:
+            return data->getMode2_Level_Num();
+        case MODE_HARD:
+            return data->getMode3_Level_Num();
+        default:
+            return 0;
+    }
+}
+
+void setLevelReachedIn(int mode, int level) {
+    GameData* data = GameData::getIns();
+    switch (mode) {
+        case MODE_EASY:
+            data->setMode1_Level_Num(level);
+            break;
+        case MODE_NORMAL:
+            data->setMode2_Level_Num(level);
+            break;
+        case MODE_HARD:
+            data->setMode3_Level_Num(level);
+            break;
+        default:
+            break;
+    }
+}
+
+void storeLevelsReached() {
+    GameData* data = GameData::getIns();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(settings::kMode1LevelNum, data->getMode1_Level_Num());
+    store->setIntegerForKey(settings::kMode2LevelNum, data->getMode2_Level_Num());
+    store->setIntegerForKey(settings::kMode3LevelNum, data->getMode3_Level_Num());
+    store->flush();
+}
+
+}  // namespace
+
+GameScene* GameScene::m_GameScene = nullptr;
+
+GameScene* GameScene::create() {
+    auto* scene = new GameScene();
+    return finishCreate(scene, scene->init());
+}
+
+engine::Scene* GameScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (GameScene* layer = create()) {
+        scene->addChild(layer, 0);
+    }
+    return scene;
+}
+
+// A restarted level registers its new scene before the old one goes.
+GameScene::~GameScene() {
+    if (m_GameScene == this) {
+        m_GameScene = nullptr;
+    }
+}
+
+bool GameScene::init() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!Layer::init()) {
+        return false;
+    }
+    m_GameScene = this;
+    GameData* data = GameData::getIns();
+    GameConfig::getIns()->initGameData(data->getCurrentMode(), data->getCurrentLevel());
+    engine::Sprite* background = engine::Sprite::create("img/background.jpg");
+    background->setPosition(visible.width / 2, visible.height / 2);
+    addChild(background, -1);
+    addHud();
+    data->setLimitTime(kLevelSeconds);
+    data->setCurrentTime(data->getLimitTime());
+    setState(STATE_PLAYING);
+    scheduleUpdate();
+    return true;
+}
+
+// In drawing order: the captions and numbers, the props, the board, then pause and clock.
+void GameScene::addHud() {
+    GameData* data = GameData::getIns();
+    addFrame(this, "game_limit_txt.png", {70, 780});
+    addFrame(this, "game_score_txt.png", {50, 740});
+    addNumber(this, data->getCurrentLevel(), "fonts/number_font03.png", 55, 59, {340, 760},
+              kTagLevel)
+        ->setColor(engine::Color3B(255, 255, 0));
+    addNumber(this, 0, "fonts/number_font02.png", 20, 24, {100, 740}, kTagScore)
+        ->setAnchorPoint({0, 0.5f});
+    addNumber(this, data->getLimitScore(), "fonts/number_font01.png", 25, 30, {130, 780},
+              kTagTarget)
+        ->setAnchorPoint({0, 0.5f});
+    addPropButtons();
+    if (PopNodeLayer* board = PopNodeLayer::create()) {
+        board->setPosition(10, 90);
+        addChild(board, 0, kTagBoard);
+    }
+    addPauseButton();
+    addClock();
+}
+
+void GameScene::addPropButtons() {
+    engine::Menu* props = engine::Menu::create(
+        fileButton("img/icon_pic_time.png", [this](engine::Ref* s) { TimePropCallBack(s); }),
+        fileButton("img/icon_pic_bang.png", [this](engine::Ref* s) { ColorPropCallBack(s); }));
+    props->alignItemsHorizontallyWithPadding(20);
+    props->setPosition(240, 45);
+    addChild(props);
+}
+
+void GameScene::addPauseButton() {
+    engine::MenuItemImage* pause =
+        frameButton("pause.png", [this](engine::Ref* s) { PauseCallBack(s); });
+    pause->setPosition(450, 770);
+    engine::Menu* menu = engine::Menu::create(pause);
+    menu->setPosition(0, 0);
+    addChild(menu);
+}
+
+// The bar over its frame shows the time left; it shrinks towards its left edge.
+void GameScene::addClock() {
+    const engine::Vec2 position(240, 710);
+    addFrame(this, "progress_bg.png", position);
+    auto* bar = engine::ProgressTimer::create(
+        engine::Sprite::createWithSpriteFrameName("progress_bar.png"));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(100);
+    bar->setPosition(position);
+    addChild(bar, 0, kTagClock);
+}
+
+PopNodeLayer* GameScene::board() const {
+    return dynamic_cast<PopNodeLayer*>(getChildByTag(kTagBoard));
+}
+
+void GameScene::updateGUI(GameGUIEvent event, int value, int) {
+    if (!m_GameScene) {
+        return;
+    }
+    if (event == GUI_SCORE) {
+        if (auto* score =
+                dynamic_cast<engine::LabelAtlas*>(m_GameScene->getChildByTag(kTagScore))) {
+            score->setString(std::to_string(value));
+        }
+    } else if (event == GUI_TIME) {
+        if (auto* clock =
+                dynamic_cast<engine::ProgressTimer*>(m_GameScene->getChildByTag(kTagClock))) {
+            clock->setPercentage(static_cast<float>(value));
+        }
+    }
+}
+
+bool GameScene::acceptsTaps() {
+    return !m_GameScene || m_GameScene->m_state == STATE_PLAYING;
+}
+
+void GameScene::pauseLiveScene() {
+    if (m_GameScene && m_GameScene->m_state == STATE_PLAYING) {
+        m_GameScene->PauseCallBack(nullptr);
+    }
+}
+
+void GameScene::PauseCallBack(engine::Ref*) {
+    setState(STATE_STOPPED);
+    if (PauseDialog* dialog = PauseDialog::create()) {
+        addChild(dialog);
+    }
+}
+
+void GameScene::ColorPropCallBack(engine::Ref*) {
+    engine::log("ColorPropCallBack");
+    if (PopNodeLayer* layer = board()) {
+        layer->RemoveOneColor(0);
+    }
+}
+
+void GameScene::TimePropCallBack(engine::Ref*) {
+    GameData* data = GameData::getIns();
+    data->setCurrentTime(data->getLimitTime());
+}
+
+void GameScene::setState(myGameState state) {
+    if (PopNodeLayer* layer = board()) {
+        layer->setCanClick(state == STATE_PLAYING);
+    }
+    m_state = state;
+}
+
+void GameScene::update(float dt) {
+    if (m_state != STATE_PLAYING) {
+        return;
+    }
+    GameData* data = GameData::getIns();
+    data->setCurrentTime(data->getCurrentTime() - dt);
+    if (data->getCurrentTime() <= 0) {
+        data->setCurrentTime(0);
+        setState(STATE_STOPPED);
+        CheckGameResult();
+    }
+    const float percent = data->getCurrentTime() / data->getLimitTime() * 100.0f;
+    updateGUI(GUI_TIME, static_cast<int>(percent));
+}
+
+void GameScene::ReStartGame() {
+    fadeToScene(createScene());
+}
+
+void GameScene::NextGame() {
+    GameData* data = GameData::getIns();
+    const int level = data->getCurrentLevel();
+    if (level + 1 > levelsInMode(data->getCurrentMode())) {
+        fadeToScene(ModeChoiceScene::createScene());
+        return;
+    }
+    data->setCurrentLevel(level + 1);
+    fadeToScene(createScene());
+}
+
+void GameScene::CheckGameResult() {
+    GameData* data = GameData::getIns();
+    const int mode = data->getCurrentMode();
+    const FinishedPlay play{data->getCurrentScore(), data->getLimitScore(), data->getBastScore(),
+                            data->getCurrentLevel(), levelsInMode(mode),    levelReachedIn(mode)};
+    RecordMap records = data->getValueMap();
+    recordPlay(records, play);
+    FileData::getIns()->saveDateByMode(static_cast<ModeType>(mode), records);
+    data->setValueMap(records);
+    data->setBastScore(bestScoreAfter(play));
+    setLevelReachedIn(mode, levelReachedAfter(play));
+    storeLevelsReached();
+    engine::Node* dialog = isPassed(play.score, play.target)
+                               ? static_cast<engine::Node*>(
+                                     SuccessDialog::create(starsForScore(play.score, play.target)))
+                               : FailDialog::create();
+    if (dialog) {
+        addChild(dialog);
+    }
+}
