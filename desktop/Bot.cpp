@@ -4,6 +4,50 @@
 
 #include "board/BoardRules.h"
 #include "board/PopNodeLayer.h"
+#include "engine/scene/Sprite.h"
+#include "menus/LevelButton.h"
+#include "play/GameScene.h"
+
+namespace {
+
+// Every node under `root`, `root` first, depth first in the order children were added.
+void collect(engine::Node* root, std::vector<engine::Node*>& nodes) {
+    nodes.push_back(root);
+    for (engine::Node* child : root->getChildren()) {
+        collect(child, nodes);
+    }
+}
+
+engine::Vec2 worldCentre(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+// The first visible sprite showing `frame`, or null.
+const engine::Node* spriteWithFrame(const std::vector<engine::Node*>& nodes, const char* frame) {
+    for (engine::Node* node : nodes) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite && sprite->isVisible() && sprite->getSpriteFrameName() == frame) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+// The open level with the highest number, or null.
+const LevelButton* highestOpenLevel(const std::vector<engine::Node*>& nodes) {
+    const LevelButton* highest = nullptr;
+    for (engine::Node* node : nodes) {
+        auto* button = dynamic_cast<LevelButton*>(node);
+        if (button && !button->getIsLock() &&
+            (!highest || button->getLevelId() > highest->getLevelId())) {
+            highest = button;
+        }
+    }
+    return highest;
+}
+
+}  // namespace
 
 std::optional<CellPos> Bot::largestGroup(const BoardCells& board) {
     BoardCells search = board;
@@ -43,8 +87,29 @@ PopNodeLayer* Bot::findBoard(engine::Node* root) {
     return nullptr;
 }
 
+// The result dialogs' buttons first, since they lie over a board.
+engine::Vec2 Bot::wayOn(engine::Node* root) {
+    std::vector<engine::Node*> nodes;
+    if (root) {
+        collect(root, nodes);
+    }
+    for (const char* frame : {"next_btn.png", "again_btn.png"}) {
+        if (const engine::Node* button = spriteWithFrame(nodes, frame)) {
+            return worldCentre(button);
+        }
+    }
+    if (const LevelButton* level = highestOpenLevel(nodes)) {
+        return worldCentre(level->getIcon());
+    }
+    if (const engine::Node* card = spriteWithFrame(nodes, "choice_item_bg.png")) {
+        return worldCentre(card);
+    }
+    return {240, 400};
+}
+
 std::optional<engine::Vec2> Bot::nextTap(engine::Node* root, long frame) const {
-    if (PopNodeLayer* board = findBoard(root)) {
+    PopNodeLayer* board = findBoard(root);
+    if (board && GameScene::acceptsTaps()) {
         std::optional<CellPos> cell =
             board->getCanClick() ? largestGroup(board->getCells()) : std::nullopt;
         if (!cell) {
@@ -56,5 +121,5 @@ std::optional<engine::Vec2> Bot::nextTap(engine::Node* root, long frame) const {
     if (frame == 0 || frame % kTapInterval != 0) {
         return std::nullopt;
     }
-    return engine::Vec2(240, 400);
+    return wayOn(root);
 }

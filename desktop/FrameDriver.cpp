@@ -9,8 +9,8 @@
 
 namespace {
 
-// One level is 30 s of play plus the time its result takes to show.
-constexpr long kOneLevelFrames = 1920;
+// From the start screen through the menus to a level, its 30 s of play and its result.
+constexpr long kOneLevelFrames = 2400;
 
 }  // namespace
 

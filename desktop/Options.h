@@ -10,7 +10,7 @@
 struct Options {
     bool headless = false;
     /// Frames of 1/60 s to run; unset runs a window until it is closed, and a headless
-    /// run until its script ends (one level, 1920 frames, without a script).
+    /// run until its script ends (the menus and one level, 2400 frames, without a script).
     std::optional<long> frames;
     std::string scriptPath;
     std::string screenshotDir;
