@@ -5,6 +5,7 @@
 namespace harness {
 
 LogCapture::LogCapture() {
+    engine::forgetLoggedLines();
     engine::setLogSink([this](const std::string& line) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lines.push_back(line);

@@ -6,7 +6,8 @@
 
 namespace harness {
 
-/// Collects every engine log line written while it lives (from any thread).
+/// Collects every engine log line written while it lives (from any thread). Lines that
+/// logOnce() wrote before it came are forgotten, so each test sees its own first ones.
 class LogCapture {
 public:
     LogCapture();
