@@ -43,8 +43,10 @@ Session launch() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dataDir().write("UserDefault.xml", data, size);
 
+    // Whatever the file held, a launch leaves a store that has run: the first run writes
+    // "isExist", and a store that held it already keeps it.
     Session first = launch();
-    if (!engine::UserDefault::getInstance()->getBoolForKey("isExist", false)) {
+    if (!engine::UserDefault::getInstance()->hasKey("isExist")) {
         __builtin_trap();
     }
     if (launch() != first) {

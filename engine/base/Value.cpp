@@ -141,6 +141,25 @@ const ValueMap& Value::asValueMap() const {
     return m_map ? *m_map : empty;
 }
 
+const char* Value::describeType(Type type) {
+    switch (type) {
+        case Type::Boolean:
+            return "a bool";
+        case Type::Integer:
+            return "an integer";
+        case Type::Float:
+            return "a real number";
+        case Type::String:
+            return "a string";
+        case Type::Vector:
+            return "an array";
+        case Type::Map:
+            return "a dict";
+        default:
+            return "nothing";
+    }
+}
+
 bool Value::operator==(const Value& other) const {
     if (m_type != other.m_type) {
         return false;

@@ -57,6 +57,9 @@ public:
     /// Returns the map, owned by this value; an empty map when it holds none.
     const ValueMap& asValueMap() const;
 
+    /// Returns the type in words for log lines: "a bool", "an integer", "a string" ...
+    static const char* describeType(Type type);
+
     /// Returns true when both hold the same type and the same contents.
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }

@@ -1,14 +1,17 @@
 #include "engine/storage/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -112,6 +115,74 @@ std::string keepAside(const std::string& path) {
     return "";
 }
 
+// Interrupted writes leave "NAME.tmp-XXXXXX" beside NAME: six letters or digits, as
+// temporaryFileFor() makes them.
+const char kTempMark[] = ".tmp-";
+const size_t kTempSuffixLength = 6;
+
+bool isTempLeftover(const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    const size_t markLength = sizeof kTempMark - 1;
+    if (name.size() <= markLength + kTempSuffixLength) {
+        return false;
+    }
+    const size_t mark = name.size() - kTempSuffixLength - markLength;
+    if (name.compare(mark, markLength, kTempMark) != 0) {
+        return false;
+    }
+    for (size_t i = mark + markLength; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
+            return false;
+        }
+    }
+    std::error_code error;
+    return entry.symlink_status(error).type() == fs::file_type::regular;
+}
+
+// Removes what writes killed half way left in `dir`; nothing else is touched.
+void removeTempLeftovers(const std::string& dir) {
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        if (isTempLeftover(entry) && fs::remove(entry.path(), error)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        log("FileUtils: removed %d unfinished file(s) that interrupted writes left in \"%s\"",
+            removed, dir.c_str());
+    }
+}
+
+// Opens a new file beside `path` for writing and puts its name in `tempPath`; -1 on failure.
+// It is made by open() rather than mkstemp(), so the umask decides its mode as for any other
+// new file of the program.
+int temporaryFileFor(const std::string& path, std::string& tempPath) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = path + kTempMark;
+        for (size_t i = 0; i < kTempSuffixLength; ++i) {
+            tempPath += kLetters[pick(random)];
+        }
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// A replaced file keeps the permissions it had; a new one keeps what the umask gave it.
+bool keepModeOf(const std::string& path, int fd) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) {
+        return errno == ENOENT;
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -169,7 +240,7 @@ std::string FileUtils::findFile(const std::string& name) const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string path = findFile(name);
     if (path.empty()) {
-        log("FileUtils: cannot find \"%s\" in the search paths", name.c_str());
+        logOnce("FileUtils: cannot find \"%s\" in the search paths", name.c_str());
     }
     return path;
 }
@@ -215,6 +286,7 @@ std::string FileUtils::getWritablePath() {
                 error.message().c_str());
         } else {
             m_createdWritablePath = path;
+            removeTempLeftovers(path);
         }
     }
     return path;
@@ -227,12 +299,19 @@ void FileUtils::setWritablePath(const std::string& dir) {
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
                                     DirectorySync sync) {
-    std::string tempPath = path + ".tmp-XXXXXX";
-    int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+    if (isHeldDamaged(path)) {
+        logOnce(
+            "FileUtils: \"%s\" is damaged and could not be kept aside, so it is not "
+            "replaced; move it away to save again",
+            path.c_str());
+        return false;
+    }
+    std::string tempPath;
+    int fd = temporaryFileFor(path, tempPath);
     if (fd < 0) {
         return writeFailed(path, "creating a file beside it", errno);
     }
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!keepModeOf(path, fd) || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
         int error = errno;
         ::close(fd);
         ::unlink(tempPath.c_str());
@@ -287,11 +366,25 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
     std::string note;
     if (isInWritableDirectory(path)) {
         std::string aside = keepAside(path);
-        note = aside.empty() ? "; it cannot be renamed aside" : "; kept as \"" + aside + "\"";
+        note = aside.empty() ? "; it cannot be renamed aside, so it stays and is not replaced"
+                             : "; kept as \"" + aside + "\"";
+        if (aside.empty()) {
+            holdDamaged(path);
+        }
     }
     log("FileUtils: dictionary file \"%s\" is damaged (%s); read as empty%s", path.c_str(),
         error.c_str(), note.c_str());
     return {};
+}
+
+void FileUtils::holdDamaged(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldDamaged.insert(absolutePath(path));
+}
+
+bool FileUtils::isHeldDamaged(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heldDamaged.count(absolutePath(path)) > 0;
 }
 
 bool FileUtils::writeToFile(const ValueMap& map, const std::string& path, DirectorySync sync) {

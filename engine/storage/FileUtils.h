@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,16 @@ public:
     std::vector<std::string> getSearchPaths() const;
 
     /// Returns the absolute path of `name` (itself when absolute, else in the first search
-    /// directory that holds it), or "" with a log line when no such file exists.
+    /// directory that holds it), or "" when no such file exists, with a log line the first
+    /// time a name is missing.
     std::string fullPathForFilename(const std::string& name) const;
     /// Returns true when fullPathForFilename() would find `name`; logs nothing.
     bool isFileExist(const std::string& name) const;
-    /// Returns the bytes of the file `name`; empty with a log line when it cannot be read.
+    /// Returns the bytes of the file `name`; empty with a log line when it cannot be read
+    /// (once per name when it is missing).
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
-    /// Returns the contents of the file `name`; "" with a log line when it cannot be read.
+    /// Returns the contents of the file `name`; "" with a log line when it cannot be read
+    /// (once per name when it is missing).
     std::string getStringFromFile(const std::string& name) const;
 
     /// Names the application's own writable directory, which the application does once at
@@ -43,7 +47,8 @@ public:
 
     /// Returns the per-user writable directory, ending with '/' and created on first use:
     /// the one set by setWritablePath(), else the application's data directory variable,
-    /// else $XDG_DATA_HOME/NAME/, else ~/.local/share/NAME/.
+    /// else $XDG_DATA_HOME/NAME/, else ~/.local/share/NAME/. On creating it, it also removes
+    /// the unfinished files ("FILE.tmp-XXXXXX") that writes killed half way left in it.
     std::string getWritablePath();
     /// Makes `dir` the writable directory from now on, whatever the environment says.
     void setWritablePath(const std::string& dir);
@@ -55,8 +60,9 @@ public:
 
     /// Replaces the file at `path` with `bytes` so that a crash leaves either the old or
     /// the new file, never a mix: writes beside it, syncs, renames, syncs the directory
-    /// (unless told Later). Returns true on success; on failure logs a line and the old
-    /// file stays as it was.
+    /// (unless told Later). The new file keeps the old one's permissions (a first one gets
+    /// what the umask allows). Returns true on success; on failure logs a line and the old
+    /// file stays as it was. A damaged file that could not be kept aside is never replaced.
     bool writeFileAtomically(const std::string& path, const std::string& bytes,
                              DirectorySync sync = DirectorySync::Now);
     /// Syncs the directory holding `path`, so that renames in it are durable; returns true
@@ -66,7 +72,8 @@ public:
     /// Returns the dictionary held in the property-list file `name` (found as by
     /// fullPathForFilename()). A missing file, or one that is not a dictionary, gives an
     /// empty map and one log line; such a file in the writable directory is first renamed
-    /// aside with a ".bad" suffix, so no later write replaces it unseen.
+    /// aside with a ".bad" suffix, so no later write replaces it unseen. When it cannot be
+    /// renamed, it stays in place and writes to it fail for the rest of the process.
     ValueMap getValueMapFromFile(const std::string& name);
     /// Writes `map` as a property list to `path`, atomically; returns true on success.
     bool writeToFile(const ValueMap& map, const std::string& path,
@@ -77,6 +84,8 @@ private:
 
     std::string findFile(const std::string& name) const;
     bool isInWritableDirectory(const std::string& path);
+    void holdDamaged(const std::string& path);
+    bool isHeldDamaged(const std::string& path) const;
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;
@@ -84,6 +93,7 @@ private:
     std::string m_dataDirVariable;
     std::string m_writablePath;
     std::string m_createdWritablePath;
+    std::set<std::string> m_heldDamaged;  // damaged files that could not be kept aside
 };
 
 }  // namespace engine

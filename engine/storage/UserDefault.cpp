@@ -1,5 +1,6 @@
 #include "engine/storage/UserDefault.h"
 
+#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -29,25 +30,59 @@ UserDefault::UserDefault()
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     Value value = getValue(key);
-    return value.getType() == Value::Type::Boolean ? value.asBool() : defaultValue;
+    if (value.getType() == Value::Type::Boolean) {
+        return value.asBool();
+    }
+    reportWrongType(key, value, "a bool", defaultValue);
+    return defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
     Value value = getValue(key);
-    return value.isInteger() ? value.asInt() : defaultValue;
+    if (value.isInteger()) {
+        return value.asInt();
+    }
+    reportWrongType(key, value, "an integer", defaultValue);
+    return defaultValue;
 }
 
 // A whole number is a fine float; a string or a bool is not.
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
     Value value = getValue(key);
-    bool isNumber = value.getType() == Value::Type::Float || value.isInteger();
-    return isNumber ? value.asFloat() : defaultValue;
+    if (value.getType() == Value::Type::Float || value.isInteger()) {
+        return value.asFloat();
+    }
+    reportWrongType(key, value, "a number", static_cast<double>(defaultValue));
+    return defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const std::string& key,
                                          const std::string& defaultValue) const {
     Value value = getValue(key);
-    return value.getType() == Value::Type::String ? value.asString() : defaultValue;
+    if (value.getType() == Value::Type::String) {
+        return value.asString();
+    }
+    reportWrongType(key, value, "a string", defaultValue);
+    return defaultValue;
+}
+
+bool UserDefault::hasKey(const std::string& key) const {
+    return !getValue(key).isNull();
+}
+
+// A missing key is no news; a key of another type is someone else's writing (a hand edit,
+// another program), and a person looking for why a setting is lost needs its name and file.
+void UserDefault::reportWrongType(const std::string& key, const Value& value, const char* wanted,
+                                  const Value& defaultValue) const {
+    if (value.isNull()) {
+        return;
+    }
+    std::string shown = defaultValue.asString();
+    if (defaultValue.getType() == Value::Type::String) {
+        shown = "\"" + shown + "\"";
+    }
+    logOnce("UserDefault: \"%s\" in \"%s\" holds %s, not %s; read as %s", key.c_str(),
+            m_path.c_str(), Value::describeType(value.getType()), wanted, shown.c_str());
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {

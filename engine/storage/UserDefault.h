@@ -18,7 +18,9 @@ public:
     /// Deletes the store; the next getInstance() loads it again from disk.
     static void destroyInstance();
 
-    /// Returns the bool stored under `key`, or `defaultValue` when none is (or another type).
+    /// Returns the bool stored under `key`, or `defaultValue` when none is. A value of
+    /// another type also reads as `defaultValue`, with a log line naming the key and the file
+    /// the first time; the value stays in the store. The same holds for every typed get.
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     /// Returns the int stored under `key`, or `defaultValue` when none is (or another type).
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
@@ -26,6 +28,8 @@ public:
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
     /// Returns the string stored under `key`, or `defaultValue` when none is (or another type).
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    /// Returns true when the store holds a value of any type under `key`.
+    bool hasKey(const std::string& key) const;
 
     /// Stores `value` under `key` and writes the store to disk before returning.
     void setBoolForKey(const std::string& key, bool value);
@@ -48,6 +52,8 @@ private:
     UserDefault();
 
     Value getValue(const std::string& key) const;
+    void reportWrongType(const std::string& key, const Value& value, const char* wanted,
+                         const Value& defaultValue) const;
     void setValue(const std::string& key, Value value);
     bool save();
 

@@ -1,5 +1,8 @@
 #include "state/FileData.h"
 
+#include <vector>
+
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/storage/FileUtils.h"
 
@@ -20,6 +23,21 @@ std::string recordFilePath(ModeType mode) {
     return engine::FileUtils::getInstance()->getWritablePath() + recordFileName(mode);
 }
 
+// The next save writes only what was read, so entries left out here are gone after it; the
+// line tells a person which ones and where they were.
+void reportLeftOut(const std::string& path, const std::vector<std::string>& leftOut) {
+    const size_t kNamed = 10;
+    std::string names;
+    for (size_t i = 0; i < leftOut.size() && i < kNamed; ++i) {
+        names += (i == 0 ? "" : ", ") + leftOut[i];
+    }
+    if (leftOut.size() > kNamed) {
+        names += " and " + std::to_string(leftOut.size() - kNamed) + " more";
+    }
+    engine::logOnce("FileData: \"%s\": left out %zu entr%s that are not integers: %s", path.c_str(),
+                    leftOut.size(), leftOut.size() == 1 ? "y" : "ies", names.c_str());
+}
+
 }  // namespace
 
 FileData* FileData::m_fileData = nullptr;
@@ -37,13 +55,20 @@ void FileData::delIns() {
 }
 
 RecordMap FileData::readDataByMode(ModeType mode) {
-    engine::ValueMap values =
-        engine::FileUtils::getInstance()->getValueMapFromFile(recordFilePath(mode));
+    const std::string path = recordFilePath(mode);
+    engine::ValueMap values = engine::FileUtils::getInstance()->getValueMapFromFile(path);
     RecordMap records;
+    std::vector<std::string> leftOut;
     for (const auto& [key, value] : values) {
         if (value.isInteger()) {
             records.emplace(key, value.asInt());
+        } else {
+            leftOut.push_back("\"" + key + "\" (" + engine::Value::describeType(value.getType()) +
+                              ")");
         }
+    }
+    if (!leftOut.empty()) {
+        reportLeftOut(path, leftOut);
     }
     return records;
 }

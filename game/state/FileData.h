@@ -16,7 +16,7 @@ public:
 
     /// Returns the records in the file of `mode` (mode 1's file for any mode but 2 and 3).
     /// A missing, empty or unreadable file gives an empty map; an entry whose value is not
-    /// an integer is left out, as if missing.
+    /// an integer is left out, as if missing, with one log line naming the file and the keys.
     RecordMap readDataByMode(ModeType mode);
     /// Replaces the file of `mode` (1 to 3 only; other modes write nothing) with `records`,
     /// atomically; a failed write leaves the old file and is only logged.

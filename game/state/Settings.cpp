@@ -5,16 +5,26 @@
 
 namespace {
 
+// "isExist" goes last: a launch killed half way through leaves a store that has not run yet,
+// and the next launch writes every default again, instead of one whose missing switches
+// read as off for good.
 void writeFirstRunDefaults(engine::UserDefault* store, GameData* data) {
-    store->setBoolForKey(settings::kIsExist, true);
     store->setBoolForKey(settings::kIsNeedMusic, true);
     store->setBoolForKey(settings::kIsNeedSound, true);
     store->setIntegerForKey(settings::kMode1LevelNum, 1);
     store->setIntegerForKey(settings::kMode2LevelNum, 1);
     store->setIntegerForKey(settings::kMode3LevelNum, 1);
+    store->setBoolForKey(settings::kIsExist, true);
     data->setNeedMusic(true);
     data->setNeedSound(true);
     store->flush();
+}
+
+// A store holding "isExist" has run before unless it says false: a value of another type
+// (a hand-edited "true") is logged and must not bring the defaults back over the levels
+// reached and the switches.
+bool hasRunBefore(const engine::UserDefault* store) {
+    return store->hasKey(settings::kIsExist) && store->getBoolForKey(settings::kIsExist, true);
 }
 
 }  // namespace
@@ -22,7 +32,7 @@ void writeFirstRunDefaults(engine::UserDefault* store, GameData* data) {
 void loadStartupSettings() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     GameData* data = GameData::getIns();
-    if (!store->getBoolForKey(settings::kIsExist, false)) {
+    if (!hasRunBefore(store)) {
         writeFirstRunDefaults(store, data);
     }
     data->setNeedMusic(store->getBoolForKey(settings::kIsNeedMusic, false));

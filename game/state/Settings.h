@@ -15,6 +15,7 @@ inline constexpr char kMode3LevelNum[] = "Mode3_Level_Num";
 }  // namespace settings
 
 /// The start-up load, run once per launch by the start screen: on the first run (no
-/// "isExist" true in the store) writes the defaults (switches on, every mode at level 1)
-/// and flushes; then copies the switches and the levels reached into the session state.
+/// "isExist" in the store, or "isExist" false) writes the defaults (switches on, every mode
+/// at level 1), "isExist" last, and flushes; then copies the switches and the levels reached
+/// into the session state. A value of the wrong type is logged and read as its default.
 void loadStartupSettings();

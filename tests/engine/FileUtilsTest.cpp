@@ -10,6 +10,8 @@
 #include <random>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "engine/storage/PropertyList.h"
 #include "harness/LogCapture.h"
 #include "harness/TempDataDir.h"
@@ -156,7 +158,8 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_TRUE(m_log.lines().empty());
 }
 
-TEST_F(FileUtilsTest, MissingFilesGiveNothingAndOneLogLine) {
+// A missing asset is used at every frame that shows it; one line says so, at the first use.
+TEST_F(FileUtilsTest, MissingFilesGiveNothingAndOneLogLinePerName) {
     files().setSearchPaths({m_dataDir.path()});
     fs::create_directories(m_dataDir.path() + "folder");
     for (const std::string name : {"missing.png", "folder", "/no/such/file"}) {
@@ -164,11 +167,13 @@ TEST_F(FileUtilsTest, MissingFilesGiveNothingAndOneLogLine) {
         m_log.clear();
         EXPECT_FALSE(files().isFileExist(name));
         EXPECT_TRUE(m_log.lines().empty()) << "isFileExist only asks";
-        EXPECT_EQ(files().fullPathForFilename(name), "");
-        EXPECT_EQ(files().getStringFromFile(name), "");
-        EXPECT_TRUE(files().getDataFromFile(name).empty());
-        EXPECT_EQ(m_log.countContaining(name), 3);
-        EXPECT_EQ(m_log.lines().size(), 3u);
+        for (int use = 0; use < 3; ++use) {
+            EXPECT_EQ(files().fullPathForFilename(name), "");
+            EXPECT_EQ(files().getStringFromFile(name), "");
+            EXPECT_TRUE(files().getDataFromFile(name).empty());
+        }
+        EXPECT_EQ(m_log.countContaining(name), 1);
+        EXPECT_EQ(m_log.lines().size(), 1u);
     }
 }
 
@@ -192,6 +197,81 @@ TEST_F(FileUtilsTest, FailedAtomicWritesReportFailureAndChangeNothing) {
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(filesIn(m_dataDir.path()), std::vector<std::string>{"blocked.dat"});
     EXPECT_EQ(m_log.countContaining(blocked), 1);
+}
+
+// The file is replaced by a new one, which would otherwise get the temporary file's own mode.
+TEST_F(FileUtilsTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+    const struct {
+        const char* name;
+        mode_t umask;
+        int oldMode;  // -1: no file yet
+        mode_t expected;
+    } cases[] = {
+        {"new file", 022, -1, 0644},    {"new file, strict umask", 077, -1, 0600},
+        {"kept 0644", 022, 0644, 0644}, {"kept 0640", 022, 0640, 0640},
+        {"kept 0600", 022, 0600, 0600}, {"kept 0666 past the umask", 022, 0666, 0666},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dataDir.file(std::string(c.name) + ".dat");
+        if (c.oldMode >= 0) {
+            writeBytes(path, "old");
+            fs::permissions(path, static_cast<fs::perms>(c.oldMode));
+        }
+        mode_t previous = ::umask(c.umask);
+        bool written = files().writeFileAtomically(path, "new");
+        ::umask(previous);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(readBytes(path), "new");
+        EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions()), c.expected);
+    }
+}
+
+// Only names that this class makes for its writes count: NAME.tmp- and six letters or digits,
+// a plain file. Anything else in the directory is the player's business.
+TEST_F(FileUtilsTest, OpeningTheWritableDirectoryRemovesWhatInterruptedWritesLeft) {
+    const std::string dir = m_dataDir.path() + "data/";
+    const std::string outside = m_dataDir.file("outside.txt");
+    writeBytes(outside, "someone's file");
+    enum Kind { File, Folder, Link };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool removed;
+    } entries[] = {
+        {"UserDefault.xml.tmp-Ab3dE9", File, true},
+        {"mode01.dat.tmp-000000", File, true},
+        {"UserDefault.xml", File, false},
+        {"mode01.dat.bad", File, false},
+        {"notes.tmp-abc", File, false},
+        {"photo.tmp-ABCDEFG", File, false},
+        {"mode01.dat.tmp-AB_DEF", File, false},
+        {".tmp-ABCDEF", File, false},
+        {"mode02.dat.tmp-ABCDEF.txt", File, false},
+        {"folder.tmp-ABCDEF", Folder, false},
+        {"link.tmp-ABCDEF", Link, false},
+    };
+    for (const auto& e : entries) {
+        if (e.kind == File) {
+            writeBytes(dir + e.name, "bytes");
+        } else if (e.kind == Folder) {
+            fs::create_directories(dir + e.name);
+        } else {
+            fs::create_symlink(outside, dir + e.name);
+        }
+    }
+    files().setWritablePath(dir);
+    EXPECT_EQ(files().getWritablePath(), dir);
+    for (const auto& e : entries) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir + e.name)), !e.removed) << e.name;
+    }
+    EXPECT_EQ(readBytes(outside), "someone's file");
+    EXPECT_EQ(m_log.lines().size(), 1u);
+    EXPECT_EQ(m_log.countContaining("removed 2 unfinished file(s)"), 1);
+
+    writeBytes(dir + "mode03.dat.tmp-ZZZZZZ", "later");
+    files().getWritablePath();
+    EXPECT_TRUE(fs::exists(dir + "mode03.dat.tmp-ZZZZZZ")) << "only on opening the directory";
 }
 
 TEST_F(FileUtilsTest, ConcurrentWritersNeverMixTheirBytes) {
@@ -262,6 +342,30 @@ TEST_F(FileUtilsTest, DamagedDictionaryFilesReadAsEmptyAndAreKeptAside) {
         EXPECT_EQ(files().getValueMapFromFile(path).size(), 1u);
         EXPECT_EQ(readBytes(path + ".bad"), c.bytes) << "a later write leaves it alone";
     }
+}
+
+// With no name left to keep it under (or a rename that fails), the damaged file is the only
+// copy of what it held: it stays, and writes must not replace it.
+TEST_F(FileUtilsTest, ADamagedFileThatCannotBeKeptAsideIsNeverReplaced) {
+    const std::string path = m_dataDir.file("mode01.dat");
+    writeBytes(path, "<plist><dict><key>1_2</key><integer>70");
+    writeBytes(path + ".bad", "first");
+    for (int copy = 2; copy <= 100; ++copy) {
+        writeBytes(path + "." + std::to_string(copy) + ".bad", "older");
+    }
+    EXPECT_TRUE(files().getValueMapFromFile(path).empty());
+    EXPECT_EQ(m_log.countContaining("cannot be renamed aside, so it stays and is not replaced"), 1);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, path));
+    }
+    EXPECT_EQ(readBytes(path), "<plist><dict><key>1_2</key><integer>70");
+    EXPECT_EQ(m_log.countContaining("is damaged and could not be kept aside, so it is not "
+                                    "replaced"),
+              1);
+    EXPECT_EQ(readBytes(path + ".bad"), "first");
+
+    const std::string other = m_dataDir.file("mode02.dat");
+    EXPECT_TRUE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, other)) << "other files write";
 }
 
 TEST_F(FileUtilsTest, AMissingDictionaryFileReadsAsEmptyWithOneLogLine) {

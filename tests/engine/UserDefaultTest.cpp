@@ -100,6 +100,28 @@ TEST_F(UserDefaultTest, ValuesOfTheWrongTypeReadAsTheDefault) {
     EXPECT_EQ(store().getStringForKey("name", "none"), "none");
     EXPECT_EQ(store().getFloatForKey("whole", 0.0f), 4.0f) << "a whole number is a fine float";
     EXPECT_EQ(store().getIntegerForKey("whole", 0), 4);
+
+    // One line per key read with the wrong type, however often it is read; none for a key
+    // that is missing or right.
+    EXPECT_FALSE(store().getBoolForKey("isNeedSound", false));
+    EXPECT_EQ(store().getIntegerForKey("missing", 3), 3);
+    EXPECT_EQ(m_log.countContaining("\"isExist\" in \"" + storePath() +
+                                    "\" holds an integer, not a bool; read as false"),
+              1);
+    EXPECT_EQ(m_log.countContaining("\"isNeedSound\" in"), 2) << "as a bool and as a number";
+    EXPECT_EQ(m_log.countContaining("\"Mode2_Level_Num\" in \"" + storePath() +
+                                    "\" holds a real number, not an integer; read as 1"),
+              1);
+    EXPECT_EQ(m_log.countContaining("\"name\" in \"" + storePath() +
+                                    "\" holds an integer, not a string; read as \"none\""),
+              1);
+    EXPECT_EQ(m_log.countContaining("\"missing\""), 0);
+    EXPECT_EQ(m_log.countContaining("\"whole\""), 0);
+    EXPECT_EQ(m_log.lines().size(), 10u);
+    EXPECT_TRUE(store().hasKey("isNeedSound"));
+    EXPECT_FALSE(store().hasKey("missing"));
+    EXPECT_EQ(FileUtils::getInstance()->getValueMapFromFile(storePath()), wrong)
+        << "reading changes nothing on disk";
 }
 
 TEST_F(UserDefaultTest, ThousandsOfKeysLoad) {

@@ -85,21 +85,4 @@ TEST_F(SettingsTest, AClearedStoreLeadsToANewFirstRun) {
     EXPECT_EQ(storeOnDisk()["isExist"], engine::Value(true));
 }
 
-TEST_F(SettingsTest, ValuesOfTheWrongTypeReadAsMissing) {
-    store()->setStringForKey("isExist", "true");
-    store()->setStringForKey("Mode1_Level_Num", "5");
-    store()->setFloatForKey("Mode2_Level_Num", 4.0f);
-    relaunch();
-    // "isExist" was no bool, so this was a first run and the defaults replaced the rest.
-    EXPECT_EQ(storeOnDisk()["isExist"], engine::Value(true));
-    EXPECT_EQ(data()->getMode1_Level_Num(), 1);
-    EXPECT_EQ(data()->getMode2_Level_Num(), 1);
-
-    store()->setStringForKey("isNeedSound", "yes");
-    store()->setStringForKey("Mode3_Level_Num", "99999999999999999999");
-    relaunch();
-    EXPECT_FALSE(data()->getNeedSound());
-    EXPECT_EQ(data()->getMode3_Level_Num(), 1);
-}
-
 }  // namespace

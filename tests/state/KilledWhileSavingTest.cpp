@@ -1,0 +1,276 @@
+// A child process saves in a loop, as the game does at the end of every level and on its
+// first launch, and is killed at random moments. After every kill each file must read whole
+// and hold the old or the new values, with its mode, and no unfinished files may pile up.
+// POPRUSH_KILL_ROUNDS sets the number of kills (scripts/soak-saves runs thousands).
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/PropertyList.h"
+#include "engine/storage/UserDefault.h"
+#include "harness/TempDataDir.h"
+#include "harness/ValuePrinter.h"
+#include "state/FileData.h"
+#include "state/GameData.h"
+#include "state/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Value;
+using engine::ValueMap;
+
+const char* const kLevelKeys[] = {settings::kMode1LevelNum, settings::kMode2LevelNum,
+                                  settings::kMode3LevelNum};
+
+int killRounds() {
+    const char* rounds = std::getenv("POPRUSH_KILL_ROUNDS");
+    return rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 30;
+}
+
+// A mode's records after the n-th save: every level's four entries follow from n, so a file
+// that mixed two saves would show.
+RecordMap recordsAfterSave(int n) {
+    RecordMap records;
+    for (int level = 1; level <= 40; ++level) {
+        records[recordKey(level, RecordField::Lock)] = 0;
+        records[recordKey(level, RecordField::LastScore)] = n;
+        records[recordKey(level, RecordField::BestScore)] = n + level;
+        records[recordKey(level, RecordField::Stars)] = (n + level) % 4;
+    }
+    return records;
+}
+
+// The child's report of its progress: 'S' n before the n-th save begins, 'D' n once it is done.
+void report(int fd, char what, int n) {
+    char line[32];
+    int length = std::snprintf(line, sizeof line, "%c %d\n", what, n);
+    if (::write(fd, line, length) != length) {
+        _exit(1);
+    }
+}
+
+// A new process as the game starts one: fresh instances on `dir`, the usual umask.
+void startLikeTheGame(const std::string& dir) {
+    engine::setLogEnabled(false);
+    ::umask(022);
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    FileData::delIns();
+    GameData::delIns();
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+}
+
+// What the end of a level writes: the mode's records, then the levels reached, flushed.
+[[noreturn]] void saveLevelsForever(const std::string& dir, int reportFd) {
+    startLikeTheGame(dir);
+    RecordMap onDisk = FileData::getIns()->readDataByMode(MODE_EASY);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    for (int n = onDisk.count("1_2") ? onDisk["1_2"] + 1 : 1;; ++n) {
+        report(reportFd, 'S', n);
+        FileData::getIns()->saveDateByMode(MODE_EASY, recordsAfterSave(n));
+        for (const char* key : kLevelKeys) {
+            store->setIntegerForKey(key, n);
+        }
+        store->flush();
+        report(reportFd, 'D', n);
+    }
+}
+
+// The first launch, over and over on a store that has never run.
+[[noreturn]] void launchForTheFirstTimeForever(const std::string& dir, int reportFd) {
+    startLikeTheGame(dir);
+    for (int n = 1;; ++n) {
+        report(reportFd, 'S', n);
+        ::unlink((dir + "UserDefault.xml").c_str());
+        engine::UserDefault::destroyInstance();
+        GameData::delIns();
+        loadStartupSettings();
+        report(reportFd, 'D', n);
+    }
+}
+
+// How far the children got, from their reports.
+struct Progress {
+    int lastDone = 0;
+    int lastStarted = 0;
+
+    void read(const std::string& lines) {
+        std::istringstream in(lines);
+        char what = 0;
+        int n = 0;
+        while (in >> what >> n) {
+            (what == 'D' ? lastDone : lastStarted) = n;
+        }
+    }
+};
+
+class KilledWhileSavingTest : public ::testing::Test {
+protected:
+    using Child = std::function<void(const std::string& dir, int reportFd)>;
+
+    // Starts `child`, lets it begin saving, kills it after a random pause and returns what
+    // it reported.
+    std::string runAndKill(const Child& child) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return "";
+        }
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            child(m_dir.path(), pipeFds[1]);
+            _exit(0);
+        }
+        ::close(pipeFds[1]);
+        std::string reported = readUntilFirstLine(pipeFds[0]);
+        std::uniform_int_distribution<int> pause(0, 15000);
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(m_random)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        reported += readAll(pipeFds[0]);
+        ::close(pipeFds[0]);
+        return reported;
+    }
+
+    static std::string readUntilFirstLine(int fd) {
+        std::string text;
+        pollfd entry{fd, POLLIN, 0};
+        char c = 0;
+        while (text.find('\n') == std::string::npos && ::poll(&entry, 1, 10000) > 0 &&
+               ::read(fd, &c, 1) == 1) {
+            text += c;
+        }
+        return text;
+    }
+
+    static std::string readAll(int fd) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, n);
+        }
+        return text;
+    }
+
+    // The file as a dictionary, read without the store's side effects; false when it does
+    // not parse.
+    bool readWhole(const std::string& name, ValueMap& map) const {
+        std::ifstream file(m_dir.file(name), std::ios::binary);
+        std::string text(std::istreambuf_iterator<char>(file), {});
+        Value root;
+        std::string error;
+        if (!engine::PropertyList::parse(text, root, error) || root.getType() != Value::Type::Map) {
+            return false;
+        }
+        map = root.asValueMap();
+        return true;
+    }
+
+    bool exists(const std::string& name) const { return fs::exists(m_dir.file(name)); }
+
+    // "644" for a file of the game under the usual umask, in octal as ls shows it.
+    std::string modeOf(const std::string& name) const {
+        if (!exists(name)) {
+            return "644";
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "%o",
+                      static_cast<unsigned>(fs::status(m_dir.file(name)).permissions()));
+        return text;
+    }
+
+    // Unfinished files and damaged files kept aside, of every kind.
+    int countBeside() const {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+            const std::string name = entry.path().filename().string();
+            count += name.find(".tmp-") != std::string::npos || name.find(".bad") != name.npos;
+        }
+        return count;
+    }
+
+    // A new start of the program on the directory.
+    void expectNoLeftoversOnceOpened() {
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        engine::FileUtils::getInstance()->getWritablePath();
+        EXPECT_EQ(countBeside(), 0);
+    }
+
+    harness::TempDataDir m_dir;
+    std::mt19937 m_random{std::random_device{}()};
+};
+
+TEST_F(KilledWhileSavingTest, EveryFileHoldsTheOldOrTheNewSave) {
+    Progress progress;
+    for (int round = 0; round < killRounds(); ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        progress.read(runAndKill(saveLevelsForever));
+        ValueMap records;
+        ASSERT_TRUE(!exists("mode01.dat") || readWhole("mode01.dat", records));
+        int saved = records.count("1_2") ? records["1_2"].asInt() : 0;
+        EXPECT_GE(saved, progress.lastDone);
+        EXPECT_LE(saved, progress.lastStarted);
+        if (saved > 0) {
+            RecordMap read;
+            for (const auto& [key, value] : records) {
+                read[key] = value.asInt();
+            }
+            ASSERT_EQ(read, recordsAfterSave(saved)) << "one save, whole";
+        }
+        ValueMap store;
+        ASSERT_TRUE(!exists("UserDefault.xml") || readWhole("UserDefault.xml", store));
+        for (const char* key : kLevelKeys) {
+            int level = store.count(key) ? store[key].asInt() : 0;
+            EXPECT_GE(level, progress.lastDone) << key;
+            EXPECT_LE(level, saved) << key << " is written after the records";
+        }
+        ASSERT_EQ(modeOf("mode01.dat"), "644");
+        ASSERT_EQ(modeOf("UserDefault.xml"), "644");
+        ASSERT_LE(countBeside(), 1) << "what one kill leaves; the next start removes it";
+    }
+    EXPECT_GT(progress.lastDone, 0) << "the child got to save";
+    expectNoLeftoversOnceOpened();
+}
+
+TEST_F(KilledWhileSavingTest, AFirstLaunchLandsWholeOrNotAtAll) {
+    const ValueMap defaults{{"isExist", Value(true)},      {"isNeedMusic", Value(true)},
+                            {"isNeedSound", Value(true)},  {"Mode1_Level_Num", Value(1)},
+                            {"Mode2_Level_Num", Value(1)}, {"Mode3_Level_Num", Value(1)}};
+    Progress progress;
+    for (int round = 0; round < killRounds(); ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        progress.read(runAndKill(launchForTheFirstTimeForever));
+        ValueMap store;
+        ASSERT_TRUE(!exists("UserDefault.xml") || readWhole("UserDefault.xml", store));
+        if (store.count("isExist")) {
+            ASSERT_EQ(store, defaults) << "a store marked as run holds every default";
+        }
+        ASSERT_EQ(modeOf("UserDefault.xml"), "644");
+        ASSERT_LE(countBeside(), 1);
+    }
+    EXPECT_GT(progress.lastDone, 0) << "the child got to launch";
+    expectNoLeftoversOnceOpened();
+}
+
+}  // namespace
