@@ -12,6 +12,12 @@ class PopNodeLayer;
 /// A headless engine with the sprite sheet loaded and the session state of a level, as
 /// the start screen and the game scene leave it for the board. Sound is on.
 class BoardFixture : public ::testing::Test {
+public:
+    /// Recolours every tile of `board` from a drawing, top row first, one digit a tile.
+    static void paint(PopNodeLayer* board, const std::vector<std::string>& rowsTopFirst);
+    /// Returns the design position of board point `local`.
+    static engine::Vec2 onScreen(const engine::Vec2& local);
+
 protected:
     BoardFixture();
     ~BoardFixture() override;
@@ -21,12 +27,7 @@ protected:
     /// Runs a scene holding a new board at (10, 90), as the game scene places it, and
     /// returns the board (owned by the scene).
     PopNodeLayer* showBoard();
-    /// Recolours every tile of `board` from a drawing, top row first, one digit a tile.
-    static void paint(PopNodeLayer* board, const std::vector<std::string>& rowsTopFirst);
     /// Taps the centre of cell (`row`, `col`) of the board shown.
     void tapCell(int row, int col);
-    /// Returns the design position of board point `local`.
-    static engine::Vec2 onScreen(const engine::Vec2& local);
-
     harness::Harness m_harness;
 };

@@ -1,0 +1,280 @@
+#include "play/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "app/GameApplication.h"
+#include "board/BoardFixture.h"
+#include "board/PopNode.h"
+#include "board/PopNodeLayer.h"
+#include "engine/director/Director.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/storage/UserDefault.h"
+#include "menus/LevelChoiceScene.h"
+#include "menus/ModeChoiceScene.h"
+#include "play/FailDialog.h"
+#include "play/ModalDialog.h"
+#include "play/PauseDialog.h"
+#include "play/SuccessDialog.h"
+#include "state/FileData.h"
+#include "state/GameData.h"
+#include "state/Settings.h"
+
+namespace {
+
+// Mode 1, level 1 (3 colours). Read bottom up: a group of three 2s and one of five 1s on
+// row 0, and singles everywhere else.
+const std::vector<std::string> kBoard = {
+    "2323232", "3232323", "2323232", "3232323", "2323232", "3232323", "2323232", "2221111",
+};
+
+class GameSceneTest : public SceneFixture {
+protected:
+    GameData* data() { return GameData::getIns(); }
+    std::string label(int tag) {
+        return static_cast<engine::LabelAtlas*>(m_game->getChildByTag(tag))->getString();
+    }
+    float bar() {
+        return static_cast<engine::ProgressTimer*>(m_game->getChildByTag(GameScene::kTagClock))
+            ->getPercentage();
+    }
+    PopNodeLayer* board() {
+        return static_cast<PopNodeLayer*>(m_game->getChildByTag(GameScene::kTagBoard));
+    }
+    void tapCell(int row, int col) {
+        m_harness.tap(BoardFixture::onScreen({68.0f * col + 34, 68.0f * row + 34}));
+    }
+    // The time prop (0) or the colour prop (1), as the HUD's prop menu holds them.
+    engine::Node* prop(int index) {
+        for (engine::Menu* menu : m_harness.findAll<engine::Menu>(m_game)) {
+            if (menu->getPosition() == engine::Vec2(240, 45)) {
+                return menu->getChildren()[index];
+            }
+        }
+        ADD_FAILURE() << "no prop menu";
+        return m_game;
+    }
+    // Lets the clock run out from `seconds` left with the score at `score`.
+    void endLevelWith(int score, float seconds = 0.01f) {
+        data()->setCurrentScore(score);
+        data()->setCurrentTime(seconds);
+        m_harness.advance(seconds);
+    }
+    size_t dialogs() { return m_harness.findAll<ModalDialog>().size(); }
+
+    GameScene* m_game = nullptr;
+};
+
+TEST_F(GameSceneTest, EveryLevelStartsWithAFullClockItsNumberAndTarget) {
+    const struct { int mode, level; } cases[] = {{1, 1}, {1, 7}, {2, 12}, {2, 30}, {3, 40}};
+    for (const auto& c : cases) {
+        m_game = playLevel(c.mode, c.level);
+        ASSERT_NE(m_game, nullptr);
+        EXPECT_EQ(GameScene::m_GameScene, m_game);
+        EXPECT_EQ(data()->getLimitTime(), 30.0f);
+        EXPECT_EQ(label(GameScene::kTagLevel), std::to_string(c.level));
+        EXPECT_EQ(label(GameScene::kTagScore), "0");
+        EXPECT_EQ(label(GameScene::kTagTarget), std::to_string(data()->getLimitScore()));
+        EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
+        EXPECT_TRUE(board()->getCanClick());
+        // The one frame run so far took a sixtieth from the full clock.
+        EXPECT_FLOAT_EQ(data()->getCurrentTime(), 30.0f - 1.0f / 60);
+        EXPECT_EQ(bar(), 99.0f) << c.mode << "/" << c.level;
+    }
+}
+
+TEST_F(GameSceneTest, AFrameLongerThanTheTimeLeftEndsTheLevelAtZeroAndJudgesItOnce) {
+    m_game = playLevel(1, 1);
+    data()->setCurrentTime(0.2f);
+    engine::Director::getInstance()->stepFrame(0.5f);
+    EXPECT_EQ(data()->getCurrentTime(), 0.0f);
+    EXPECT_EQ(bar(), 0.0f);
+    EXPECT_EQ(m_game->getGameState(), STATE_STOPPED);
+    EXPECT_FALSE(board()->getCanClick());
+    m_harness.step(120);
+    EXPECT_EQ(m_harness.findAll<FailDialog>().size(), 1u);
+    EXPECT_EQ(dialogs(), 1u);
+    EXPECT_EQ(data()->getCurrentTime(), 0.0f);
+}
+
+TEST_F(GameSceneTest, APauseHoldsTheClockAndTheBarUntilResumed) {
+    m_game = playLevel(1, 1);
+    data()->setCurrentTime(12.3f);
+    m_harness.step();
+    const float paused = data()->getCurrentTime();
+    const float barAtPause = bar();
+    tapFrame("pause.png");
+    EXPECT_EQ(m_game->getGameState(), STATE_STOPPED);
+    m_game->TimePropCallBack(nullptr);  // the clock moves, the bar must not follow yet
+    data()->setCurrentTime(paused);
+    m_harness.step(300);
+    EXPECT_EQ(data()->getCurrentTime(), paused);
+    EXPECT_EQ(bar(), barAtPause);
+    tapFrame("resume_btn.png");
+    EXPECT_EQ(dialogs(), 0u);
+    EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
+    m_harness.step();
+    EXPECT_FLOAT_EQ(data()->getCurrentTime(), paused - 1.0f / 60);
+}
+
+TEST_F(GameSceneTest, TheTimePropRefillsTheClockAndChangesNothingElse) {
+    m_game = playLevel(1, 1);
+    data()->setCurrentTime(3.5f);
+    data()->setCurrentScore(1234);
+    const std::vector<PopNode*> tiles = m_harness.findAll<PopNode>(board());
+    tapNode(prop(0));
+    EXPECT_EQ(data()->getCurrentTime(), 30.0f);
+    tapNode(prop(0));
+    EXPECT_EQ(data()->getCurrentTime(), 30.0f);
+    EXPECT_EQ(data()->getCurrentScore(), 1234);
+    EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
+    EXPECT_EQ(m_harness.findAll<PopNode>(board()), tiles);
+    m_harness.step();
+    EXPECT_EQ(bar(), 99.0f);  // any frame takes a full clock just under 100 %
+}
+
+TEST_F(GameSceneTest, ThePropsAndTheBoardDoNothingUnderThePauseDialog) {
+    m_game = playLevel(1, 1);
+    BoardFixture::paint(board(), kBoard);
+    tapFrame("pause.png");
+    tapNode(prop(1));
+    tapCell(0, 0);
+    tapNode(prop(0));
+    data()->setCurrentTime(5);
+    m_harness.step(60);
+    EXPECT_EQ(data()->getCurrentScore(), 0);
+    EXPECT_EQ(data()->getCurrentTime(), 5.0f);
+    EXPECT_EQ(m_harness.findAll<PauseDialog>().size(), 1u);
+}
+
+TEST_F(GameSceneTest, APopShowsItsScoreOnTheHud) {
+    m_game = playLevel(1, 1);
+    BoardFixture::paint(board(), kBoard);
+    tapCell(0, 4);
+    EXPECT_GT(data()->getCurrentScore(), 0);
+    EXPECT_EQ(label(GameScene::kTagScore), std::to_string(data()->getCurrentScore()));
+}
+
+// The board's rest after a pop opens taps again by itself; a level that ended or paused
+// meanwhile must stay closed, so the score stored is the score shown.
+TEST_F(GameSceneTest, NoTapReachesTheBoardAfterTheLevelEndedOrPausedDuringTheRest) {
+    for (bool pause : {false, true}) {
+        m_game = playLevel(1, 1);
+        BoardFixture::paint(board(), kBoard);
+        data()->setCurrentTime(0.2f);
+        tapCell(0, 4);
+        const int score = data()->getCurrentScore();
+        if (pause) {
+            tapFrame("pause.png");
+        }
+        m_harness.advance(0.6f);
+        EXPECT_FALSE(board()->getCanClick()) << (pause ? "pause" : "end");
+        BoardFixture::paint(board(), kBoard);
+        tapCell(0, 0);
+        EXPECT_EQ(data()->getCurrentScore(), score);
+        EXPECT_EQ(label(GameScene::kTagScore), std::to_string(score));
+    }
+    EXPECT_EQ(FileData::getIns()->readDataByMode(MODE_EASY).at("1_2"), data()->getCurrentScore());
+}
+
+TEST_F(GameSceneTest, UpdateGuiWithoutALiveGameSceneDoesNothing) {
+    m_game = playLevel(1, 1);
+    m_game->PauseCallBack(nullptr);
+    tapFrame("return_btn.png");
+    finishFade();
+    ASSERT_NE(shown<LevelChoiceScene>(), nullptr);
+    EXPECT_EQ(GameScene::m_GameScene, nullptr);
+    GameScene::updateGUI(GUI_SCORE, 5);
+    GameScene::updateGUI(GUI_TIME, 50);
+    EXPECT_TRUE(GameScene::acceptsTaps());
+}
+
+TEST_F(GameSceneTest, ARestartedLevelKeepsTheNewScenesRegistration) {
+    m_game = playLevel(2, 5);
+    data()->setCurrentScore(900);
+    m_game->ReStartGame();
+    finishFade();
+    GameScene* fresh = shown<GameScene>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(GameScene::m_GameScene, fresh);
+    EXPECT_EQ(data()->getCurrentLevel(), 5);
+    EXPECT_EQ(data()->getCurrentScore(), 0);
+}
+
+TEST_F(GameSceneTest, NextAfterAModesLastLevelLeadsToTheModeChoice) {
+    for (int mode : {1, 2, 3}) {
+        const int last = mode == 1 ? 20 : mode == 2 ? 30 : 40;
+        m_game = playLevel(mode, last);
+        m_game->NextGame();
+        finishFade();
+        EXPECT_NE(shown<ModeChoiceScene>(), nullptr) << "mode " << mode;
+        EXPECT_EQ(data()->getCurrentLevel(), last);
+    }
+}
+
+TEST_F(GameSceneTest, NextAfterLevel19StartsLevel20Afresh) {
+    m_game = playLevel(1, 19);
+    endLevelWith(99999);
+    tapFrame("next_btn.png");
+    finishFade();
+    m_game = shown<GameScene>();
+    ASSERT_NE(m_game, nullptr);
+    EXPECT_EQ(data()->getCurrentLevel(), 20);
+    EXPECT_EQ(label(GameScene::kTagLevel), "20");
+    EXPECT_EQ(data()->getCurrentScore(), 0);
+    EXPECT_FLOAT_EQ(data()->getCurrentTime(), 30.0f - 1.0f / 60);
+}
+
+// What the scene stores when a level ends: the record file, and the levels reached
+// flushed to the settings file, as the next launch reads them.
+TEST_F(GameSceneTest, TheResultReachesTheRecordFileAndTheSettingsFile) {
+    const struct {
+        const char* name;
+        int level, score;
+        int stars;    // stored for the level
+        int reached;  // Mode1_Level_Num afterwards
+        bool nextOpen;
+    } cases[] = {
+        {"a pass of level 3 with 2 stars", 3, 4500, 2, 4, true},
+        {"a fail of level 3 keeps what the pass stored", 3, 100, 2, 4, true},
+        {"a pass of level 1 keeps the level reached", 1, 3200, 1, 4, true},
+        {"a fail of level 5", 5, 100, 0, 4, false},
+    };
+    for (const auto& c : cases) {
+        m_game = playLevel(1, c.level);
+        endLevelWith(c.score);
+        RecordMap stored = FileData::getIns()->readDataByMode(MODE_EASY);
+        EXPECT_EQ(stored[recordKey(c.level, RecordField::LastScore)], c.score) << c.name;
+        EXPECT_EQ(stored[recordKey(c.level, RecordField::Stars)], c.stars) << c.name;
+        EXPECT_EQ(hasRecord(stored, c.level + 1), c.nextOpen) << c.name;
+        EXPECT_EQ(stored, data()->getValueMap()) << c.name;
+        engine::UserDefault::destroyInstance();  // read the file again
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(settings::kMode1LevelNum, 0),
+                  c.reached)
+            << c.name;
+    }
+}
+
+TEST_F(GameSceneTest, GoingToTheBackgroundPausesALevelInPlayOnly) {
+    GameApplication app;
+    m_game = playLevel(1, 1);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(m_harness.findAll<PauseDialog>().size(), 1u);
+    EXPECT_EQ(m_game->getGameState(), STATE_STOPPED);
+    tapFrame("resume_btn.png");
+    endLevelWith(0);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(dialogs(), 1u);
+    EXPECT_EQ(m_harness.findAll<PauseDialog>().size(), 0u);
+}
+
+}  // namespace
