@@ -1,6 +1,6 @@
 #include "menus/LevelChoiceScene.h"
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -12,11 +12,7 @@
 #include "play/ImageButton.h"
 
 engine::Scene* LevelChoiceScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (LevelChoiceScene* layer = create()) {
-        scene->addChild(layer, 0);
-    }
-    return scene;
+    return sceneHolding(create());
 }
 
 LevelChoiceScene* LevelChoiceScene::create() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "engine/action/MoveTo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,6 @@
 #include "menus/LogoScene.h"
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
@@ -25,11 +25,7 @@ constexpr const char* kEffects[] = {
 }  // namespace
 
 engine::Scene* LogoScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (LogoScene* layer = create()) {
-        scene->addChild(layer, 0);
-    }
-    return scene;
+    return sceneHolding(create());
 }
 
 LogoScene* LogoScene::create() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -52,11 +52,7 @@ engine::Vec2 centreOf(const engine::Node* node) {
 }  // namespace
 
 engine::Scene* ModeChoiceScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (ModeChoiceScene* layer = create()) {
-        scene->addChild(layer, 0);
-    }
-    return scene;
+    return sceneHolding(create());
 }
 
 ModeChoiceScene* ModeChoiceScene::create() {

@@ -49,9 +49,9 @@ engine::MenuItemToggle* OptionDialog::makeSwitch(bool on,
 void OptionDialog::addContent(engine::Sprite* panel) {
     const engine::Size size = panel->getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    addPicture(panel, "setting_title.png", {240, 360});
-    addPicture(panel, "setting_words_2.png", centre + engine::Vec2(-90, 55));
-    addPicture(panel, "setting_words_1.png", centre + engine::Vec2(-90, -25));
+    addPictures(panel, {{"setting_title.png", {240, 360}},
+                        {"setting_words_2.png", centre + engine::Vec2(-90, 55)},
+                        {"setting_words_1.png", centre + engine::Vec2(-90, -25)}});
     GameData* data = GameData::getIns();
     engine::Menu* switches = engine::Menu::create(
         makeSwitch(data->getNeedMusic(), [this](engine::Ref* s) { MusicButtonCallBack(s); }),

@@ -1,6 +1,6 @@
 #include "play/FailDialog.h"
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "menus/LevelChoiceScene.h"
@@ -25,11 +25,12 @@ FailDialog* FailDialog::create() {
 
 void FailDialog::addContent(engine::Sprite* panel) {
     const engine::Size size = panel->getContentSize();
-    addPicture(panel, "fail_dialog_title.png", {240, 355});
-    addPicture(panel, "game_btn_bang.png", {100, 240});
-    addPicture(panel, "dialog_txt1.png", {270, 240});
-    addPicture(panel, "game_btn_time.png", {100, 150});
-    addPicture(panel, "dialog_txt2.png", {270, 150});
+    // The upper prop row sits 15 lower than in the pause dialog.
+    addPictures(panel, {{"fail_dialog_title.png", {240, 355}},
+                        {"game_btn_bang.png", {100, 240}},
+                        {"dialog_txt1.png", {270, 240}},
+                        {"game_btn_time.png", {100, 150}},
+                        {"dialog_txt2.png", {270, 150}}});
     addButtonRow(
         panel,
         {growingButton("again_btn.png", [this](engine::Ref* s) { ReStartGameCallBack(s); }),

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "board/PopNodeLayer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -95,11 +95,7 @@ GameScene* GameScene::create() {
 }
 
 engine::Scene* GameScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (GameScene* layer = create()) {
-        scene->addChild(layer, 0);
-    }
-    return scene;
+    return sceneHolding(create());
 }
 
 // A restarted level registers its new scene before the old one goes.

@@ -36,6 +36,12 @@ engine::Sprite* ModalDialog::addPicture(engine::Node* parent, const std::string&
     return picture;
 }
 
+void ModalDialog::addPictures(engine::Node* parent, std::initializer_list<Picture> pictures) {
+    for (const Picture& picture : pictures) {
+        addPicture(parent, picture.frame, picture.position);
+    }
+}
+
 engine::Menu* ModalDialog::addButtonRow(engine::Node* parent,
                                         const std::vector<engine::MenuItem*>& buttons, float gap,
                                         const engine::Vec2& position) {

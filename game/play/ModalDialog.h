@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ protected:
     /// Adds the dialog's title and content to `panel` (owned by the dialog).
     virtual void addContent(engine::Sprite* panel) = 0;
 
+    /// A picture of the panel: a sprite-sheet frame and the position of its centre.
+    struct Picture {
+        const char* frame;
+        engine::Vec2 position;
+    };
+    /// Adds each of `pictures` to `parent`, in order.
+    static void addPictures(engine::Node* parent, std::initializer_list<Picture> pictures);
     /// Adds a sprite of `frame` centred at `position` on `parent` and returns it.
     static engine::Sprite* addPicture(engine::Node* parent, const std::string& frame,
                                       const engine::Vec2& position);

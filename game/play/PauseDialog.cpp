@@ -1,6 +1,6 @@
 #include "play/PauseDialog.h"
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "menus/LevelChoiceScene.h"
@@ -14,11 +14,11 @@ PauseDialog* PauseDialog::create() {
 
 void PauseDialog::addContent(engine::Sprite* panel) {
     const engine::Size size = panel->getContentSize();
-    addPicture(panel, "pause_dialog_title.png", {240, 355});
-    addPicture(panel, "game_btn_bang.png", {100, 255});
-    addPicture(panel, "dialog_txt1.png", {270, 255});
-    addPicture(panel, "game_btn_time.png", {100, 150});
-    addPicture(panel, "dialog_txt2.png", {270, 150});
+    addPictures(panel, {{"pause_dialog_title.png", {240, 355}},
+                        {"game_btn_bang.png", {100, 255}},
+                        {"dialog_txt1.png", {270, 255}},
+                        {"game_btn_time.png", {100, 150}},
+                        {"dialog_txt2.png", {270, 150}}});
     addButtonRow(panel,
                  {frameButton("again_btn.png", [this](engine::Ref* s) { RestartGameCallBack(s); }),
                   frameButton("return_btn.png", [this](engine::Ref* s) { QuitGameCallBack(s); }),

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SceneFade.h"
+#include "app/SceneChange.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
