@@ -92,6 +92,8 @@ bool Options::parse(int argc, const char* const* argv, Options& options, std::st
             options.traceInput = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
@@ -134,10 +136,12 @@ std::string Options::usage() {
            "  --bot                let a simple player tap the largest group on the board\n"
            "  --data-dir DIR       keep progress and settings in DIR (default:\n"
            "                       $XDG_DATA_HOME/poprush, else ~/.local/share/poprush)\n"
-           "  --assets-dir DIR     load the game's pictures and sounds from DIR\n"
+           "  --assets-dir DIR     load the game's pictures and sounds from DIR (default:\n"
+           "                       assets beside the program, else ../share/poprush)\n"
            "  --trace-input        log every touch with its window and design position\n"
            "  --seed-time T        use T (seconds since 1970) as the wall clock that seeds\n"
            "                       new boards, so runs repeat exactly\n"
+           "  --version            print the version and stop\n"
            "  --help               show this text\n"
            "\n"
            "In a window: click or touch to tap, Escape is the back key.\n";

@@ -27,6 +27,7 @@ struct Options {
     /// The picture size of a headless run, in pixels.
     engine::Size headlessSize{480, 800};
     bool help = false;
+    bool version = false;
 
     /// Reads `argv`; returns false with a message naming the bad argument in `error`.
     static bool parse(int argc, const char* const* argv, Options& options, std::string& error);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "AssetsFolder.h"
 #include "FrameDriver.h"
 #include "InputScript.h"
 #include "Options.h"
@@ -34,8 +35,8 @@ bool hasDisplayVariable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-/// Reads the command line and the script; returns the exit code to stop with, or -1
-/// to go on.
+/// Reads the command line and the script and finds the assets; returns the exit code to
+/// stop with, or -1 to go on.
 int readCommandLine(int argc, char** argv, Options& options, InputScript& script) {
     std::string error;
     if (!Options::parse(argc, argv, options, error)) {
@@ -44,6 +45,10 @@ int readCommandLine(int argc, char** argv, Options& options, InputScript& script
     }
     if (options.help) {
         std::fputs(Options::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("poprush " POPRUSH_VERSION);
         return 0;
     }
     if (!options.scriptPath.empty() && !script.load(options.scriptPath, error)) {
@@ -59,12 +64,18 @@ int readCommandLine(int argc, char** argv, Options& options, InputScript& script
             return 2;
         }
     }
+    options.assetsDir =
+        AssetsFolder::locate(options.assetsDir, AssetsFolder::programDirectory(), error);
+    if (options.assetsDir.empty()) {
+        std::fprintf(stderr, "poprush: %s\n", error.c_str());
+        return 2;
+    }
     return -1;
 }
 
 void configureStorage(const Options& options) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({options.assetsDir.empty() ? POPRUSH_ASSETS_DIR : options.assetsDir});
+    files->setSearchPaths({options.assetsDir});
     if (!options.dataDir.empty()) {
         files->setWritablePath(options.dataDir);
     }

@@ -26,10 +26,14 @@ std::vector<std::string> pngsIn(const std::string& dir) {
     return names;
 }
 
-TEST(PoprushRunTest, HelpExplainsEveryOptionAndBadOptionsFail) {
+TEST(PoprushRunTest, HelpAndVersionPrintAndBadOptionsFail) {
     std::string output;
     EXPECT_EQ(runPoprush({"--help"}, output), 0);
     EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+    EXPECT_EQ(runPoprush({"--version"}, output), 0);
+    EXPECT_EQ(output, "poprush " POPRUSH_VERSION "\n");
+    EXPECT_EQ(runPoprush({"--headless", "--assets-dir", "/nonexistent"}, output), 2);
+    EXPECT_NE(output.find("/nonexistent"), std::string::npos) << output;
     EXPECT_EQ(runPoprush({"--headless", "--frames", "none"}, output), 2);
     EXPECT_NE(output.find("--frames"), std::string::npos) << output;
     EXPECT_EQ(runPoprush({"--headless", "--script", "/nonexistent.txt"}, output), 2);
