@@ -3,17 +3,37 @@
 #include <jni.h>
 
 #include "app/GameApplication.h"
+#include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/PlatAdapter.h"
 
+namespace {
+
+// A missing class or method is logged by the engine and leaves the app running.
+void exitGameThroughJava() {
+    engine::JniMethodInfo info;
+    if (!engine::JniHelper::getStaticMethodInfo(info, PlatAdapter::kJavaClass, "exitGame", "()V")) {
+        return;
+    }
+    info.env->CallStaticVoidMethod(info.classID, info.methodID);
+    if (info.env->ExceptionCheck()) {
+        info.env->ExceptionClear();
+        engine::log("PlatAdapter: exitGame threw; the app keeps running");
+    }
+    info.env->DeleteLocalRef(info.classID);
+}
+
+}  // namespace
+
 extern "C" {
 
 /// Keeps the Java VM and the app's bridge class, so the game can call back into Java
-/// later from any thread, and names the game's storage.
+/// later from any thread, gives the bridge its Java answers and names the game's storage.
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::JniHelper::setJavaVM(vm);
     engine::JniHelper::keepClass(PlatAdapter::kJavaClass);
+    PlatAdapter::setExitGame(&exitGameThroughJava);
     GameApplication::nameStorage();
     return JNI_VERSION_1_6;
 }

@@ -1,23 +1,22 @@
 #include "platform/PlatAdapter.h"
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/platform/JniHelper.h"
+
+namespace {
+
+void (*g_hostExitGame)() = nullptr;
+
+}  // namespace
 
 void PlatAdapter::exitGame() {
-    if (!engine::JniHelper::getJavaVM()) {
-        // The desktop program plays the app's Java part.
-        engine::Director::getInstance()->end();
+    if (g_hostExitGame) {
+        g_hostExitGame();
         return;
     }
-    engine::JniMethodInfo info;
-    if (!engine::JniHelper::getStaticMethodInfo(info, kJavaClass, "exitGame", "()V")) {
-        return;
-    }
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    if (info.env->ExceptionCheck()) {
-        info.env->ExceptionClear();
-        engine::log("PlatAdapter: exitGame threw; the app keeps running");
-    }
-    info.env->DeleteLocalRef(info.classID);
+    // The desktop program plays the app's Java part.
+    engine::Director::getInstance()->end();
+}
+
+void PlatAdapter::setExitGame(void (*exitGame)()) {
+    g_hostExitGame = exitGame;
 }
