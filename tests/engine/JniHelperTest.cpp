@@ -10,14 +10,16 @@
 namespace engine {
 namespace {
 
-// A stand-in for a Java VM that knows one class with one static method, and counts what
-// the helper does with it: exceptions raised and cleared, local references, attachments.
+// A stand-in for a Java VM that knows two classes with one static method, and counts what
+// the helper does with them: exceptions raised and cleared, references, attachments. As on
+// a phone, threads that native code attached do not see the app's classes by name.
 struct FakeJava {
     JNINativeInterface_ envFunctions{};
     JNIInvokeInterface_ vmFunctions{};
     JNIEnv env{};
     JavaVM vm{};
     int platformClass = 0;
+    int keptClass = 0;
     int exitGameMethod = 0;
 
     bool exceptionPending = false;
@@ -30,14 +32,23 @@ struct FakeJava {
 FakeJava* g_fake = nullptr;
 // The test's own thread stands for a Java thread, which is attached already.
 thread_local bool t_attached = false;
+thread_local bool t_attachedByNativeCode = false;
+// The global reference the fake hands out outlives any one test, as the kept class does.
+int g_globalReference = 0;
 
 jclass JNICALL findClass(JNIEnv*, const char* name) {
-    if (std::strcmp(name, "com/kw/platform/Platform") != 0) {
+    int* found = nullptr;
+    if (std::strcmp(name, "com/kw/platform/Platform") == 0) {
+        found = &g_fake->platformClass;
+    } else if (std::strcmp(name, "com/kw/platform/Kept") == 0) {
+        found = &g_fake->keptClass;
+    }
+    if (!found || t_attachedByNativeCode) {
         g_fake->exceptionPending = true;  // NoClassDefFoundError
         return nullptr;
     }
     ++g_fake->classesHandedOut;
-    return reinterpret_cast<jclass>(&g_fake->platformClass);
+    return reinterpret_cast<jclass>(found);
 }
 
 jmethodID JNICALL getStaticMethodID(JNIEnv*, jclass, const char* name, const char* signature) {
@@ -60,6 +71,17 @@ void JNICALL deleteLocalRef(JNIEnv*, jobject) {
     ++g_fake->localRefsDeleted;
 }
 
+jobject JNICALL newLocalRef(JNIEnv*, jobject object) {
+    ++g_fake->classesHandedOut;
+    return object;
+}
+
+jobject JNICALL newGlobalRef(JNIEnv*, jobject) {
+    return reinterpret_cast<jobject>(&g_globalReference);
+}
+
+void JNICALL deleteGlobalRef(JNIEnv*, jobject) {}
+
 jint JNICALL getEnv(JavaVM*, void** env, jint) {
     *env = t_attached ? &g_fake->env : nullptr;
     return t_attached ? JNI_OK : JNI_EDETACHED;
@@ -67,6 +89,7 @@ jint JNICALL getEnv(JavaVM*, void** env, jint) {
 
 jint JNICALL attachCurrentThread(JavaVM*, void** env, void*) {
     t_attached = true;
+    t_attachedByNativeCode = true;
     ++g_fake->attaches;
     *env = &g_fake->env;
     return JNI_OK;
@@ -86,6 +109,9 @@ protected:
         m_java.envFunctions.ExceptionCheck = exceptionCheck;
         m_java.envFunctions.ExceptionClear = exceptionClear;
         m_java.envFunctions.DeleteLocalRef = deleteLocalRef;
+        m_java.envFunctions.NewLocalRef = newLocalRef;
+        m_java.envFunctions.NewGlobalRef = newGlobalRef;
+        m_java.envFunctions.DeleteGlobalRef = deleteGlobalRef;
         m_java.env.functions = &m_java.envFunctions;
         m_java.vmFunctions.GetEnv = getEnv;
         m_java.vmFunctions.AttachCurrentThread = attachCurrentThread;
@@ -171,6 +197,37 @@ TEST_F(JniHelperTest, AnotherThreadIsAttachedOnceAndDetachedWhenItEnds) {
     EXPECT_EQ(second, &m_java.env);
     EXPECT_EQ(m_java.attaches, 1);
     EXPECT_EQ(m_java.detaches, 1);
+}
+
+// A class kept while the library loads is found later from a thread that native code
+// started, which cannot find it by name; keeping a missing class fails without a log line.
+TEST_F(JniHelperTest, AClassKeptWhileLoadingIsFoundFromANativeThread) {
+    JniHelper::setJavaVM(&m_java.vm);
+    EXPECT_FALSE(JniHelper::keepClass("com/kw/platform/Missing"));
+    EXPECT_FALSE(m_java.exceptionPending);
+    EXPECT_TRUE(m_log.lines().empty());
+    ASSERT_TRUE(JniHelper::keepClass("com/kw/platform/Kept"));
+    EXPECT_TRUE(JniHelper::keepClass("com/kw/platform/Kept")) << "keeping it again is harmless";
+    bool keptFound = false;
+    bool otherFound = true;
+    jclass keptClass = nullptr;
+    std::thread native([&] {
+        JniMethodInfo kept;
+        keptFound = JniHelper::getStaticMethodInfo(kept, "com/kw/platform/Kept", "exitGame", "()V");
+        keptClass = kept.classID;
+        if (keptFound) {
+            kept.env->DeleteLocalRef(kept.classID);
+        }
+        JniMethodInfo other;
+        otherFound =
+            JniHelper::getStaticMethodInfo(other, "com/kw/platform/Platform", "exitGame", "()V");
+    });
+    native.join();
+    EXPECT_TRUE(keptFound);
+    EXPECT_EQ(keptClass, reinterpret_cast<jclass>(&g_globalReference));
+    EXPECT_FALSE(otherFound) << "a class that was not kept stays out of a native thread's reach";
+    EXPECT_EQ(m_java.localRefsDeleted, m_java.classesHandedOut);
+    EXPECT_EQ(m_log.countContaining("com/kw/platform/Platform not found"), 1);
 }
 
 }  // namespace
