@@ -1,6 +1,9 @@
 #include "InputScript.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -68,9 +71,15 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
+    // A folder opens like a file and reads as nothing, which would pass for an empty script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "\"" + path + "\" is a directory, not a script";
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
-        error = "cannot read \"" + path + "\"";
+        error = "cannot read \"" + path + "\": " + std::strerror(errno);
         return false;
     }
     std::stringstream text;

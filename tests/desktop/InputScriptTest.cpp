@@ -71,11 +71,24 @@ TEST(InputScriptTest, EmptyScriptHasNoLastFrame) {
     EXPECT_EQ(script.getLastFrame(), -1);
 }
 
-TEST(InputScriptTest, MissingFileIsNamed) {
-    InputScript script;
-    std::string error;
-    EXPECT_FALSE(script.load("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+// A folder opens like a file on Linux and reads as nothing: it must not pass for an empty
+// script.
+TEST(InputScriptTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"/nonexistent/script.txt", "No such file or directory"},
+        {"/tmp", "is a directory, not a script"},
+        {"/tmp/", "is a directory, not a script"},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.load(c.path, error)) << c.path;
+        EXPECT_NE(error.find(std::string("\"") + c.path + "\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST(InputScriptTest, PlaysTheStepsOfOneFrameIntoTheView) {
