@@ -127,8 +127,8 @@ class KilledWhileSavingTest : public ::testing::Test {
 protected:
     using Child = std::function<void(const std::string& dir, int reportFd)>;
 
-    // Starts `child`, lets it begin saving, kills it after a random pause and returns what
-    // it reported.
+    // Starts `child`, lets it finish one save, kills it after a random pause of up to two
+    // saves (however long the disk takes today) and returns what it reported.
     std::string runAndKill(const Child& child) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) {
@@ -142,9 +142,11 @@ protected:
             _exit(0);
         }
         ::close(pipeFds[1]);
-        std::string reported = readUntilFirstLine(pipeFds[0]);
-        std::uniform_int_distribution<int> pause(0, 15000);
-        std::this_thread::sleep_for(std::chrono::microseconds(pause(m_random)));
+        auto start = std::chrono::steady_clock::now();
+        std::string reported = readUntil(pipeFds[0], "\nD ");
+        auto oneSave = std::chrono::steady_clock::now() - start;
+        std::uniform_int_distribution<long long> pause(0, 2 * oneSave.count());
+        std::this_thread::sleep_for(std::chrono::steady_clock::duration(pause(m_random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         reported += readAll(pipeFds[0]);
@@ -152,15 +154,16 @@ protected:
         return reported;
     }
 
-    static std::string readUntilFirstLine(int fd) {
-        std::string text;
+    // Reads until `text` has come, for ten seconds at most.
+    static std::string readUntil(int fd, const std::string& text) {
+        std::string read;
         pollfd entry{fd, POLLIN, 0};
         char c = 0;
-        while (text.find('\n') == std::string::npos && ::poll(&entry, 1, 10000) > 0 &&
+        while (read.find(text) == std::string::npos && ::poll(&entry, 1, 10000) > 0 &&
                ::read(fd, &c, 1) == 1) {
-            text += c;
+            read += c;
         }
-        return text;
+        return read;
     }
 
     static std::string readAll(int fd) {
