@@ -15,12 +15,16 @@
 
 namespace fuzz {
 
-/// A fresh directory under /tmp, made the engine's writable directory for the
-/// run and removed at its end; never the player's own directory.
+/// A fresh directory in memory (/dev/shm, else /tmp), made the engine's writable
+/// directory for the run and removed at its end; never the player's own directory.
+/// In memory, the syncs that make every save durable cost nothing, and the run goes
+/// at the speed of the readers it is there for.
 class DataDir {
 public:
     explicit DataDir(const std::string& name) {
-        std::string pattern = "/tmp/" + name + "-XXXXXX";
+        std::error_code ignored;
+        const char* base = std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/" + name + "-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::abort();

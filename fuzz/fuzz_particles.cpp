@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzPlist.h"
+#include "FuzzQuietLog.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzDataDir.h"
+#include "FuzzQuietLog.h"
 
 #include "state/FileData.h"
 #include "state/GameConfig.h"

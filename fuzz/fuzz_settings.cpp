@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzDataDir.h"
+#include "FuzzQuietLog.h"
 
 #include "engine/storage/UserDefault.h"
 #include "state/GameData.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FuzzPlist.h"
+#include "FuzzQuietLog.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ProgressTimer.h"
