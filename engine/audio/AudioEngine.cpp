@@ -10,9 +10,16 @@ AudioEngine* AudioEngine::getInstance() {
     return &engine;
 }
 
+// A missing file has been reported by FileUtils (once); the backend gets only paths it can
+// open, so it does not report the same sound again at every play.
+std::string AudioEngine::pathFor(const std::string& file) const {
+    return m_backend ? FileUtils::getInstance()->fullPathForFilename(file) : std::string();
+}
+
 void AudioEngine::preloadEffect(const std::string& file) {
-    if (m_backend) {
-        m_backend->preloadEffect(FileUtils::getInstance()->fullPathForFilename(file));
+    std::string path = pathFor(file);
+    if (!path.empty()) {
+        m_backend->preloadEffect(path);
     }
 }
 
@@ -22,17 +29,15 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float p
         m_played.erase(m_played.begin(), m_played.begin() + kMaxRecorded / 2);
     }
     m_played.push_back({file, loop, pitch, pan, gain});
-    if (!m_backend) {
-        return 0;
-    }
-    return m_backend->playEffect(FileUtils::getInstance()->fullPathForFilename(file), loop, pitch,
-                                 pan, gain);
+    std::string path = pathFor(file);
+    return path.empty() ? 0 : m_backend->playEffect(path, loop, pitch, pan, gain);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     m_musicPaused = false;
-    if (m_backend) {
-        m_backend->playBackgroundMusic(FileUtils::getInstance()->fullPathForFilename(file), loop);
+    std::string path = pathFor(file);
+    if (!path.empty()) {
+        m_backend->playBackgroundMusic(path, loop);
     }
 }
 

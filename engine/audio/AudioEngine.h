@@ -47,6 +47,7 @@ private:
     static constexpr size_t kMaxRecorded = 1000;
 
     AudioEngine() = default;
+    std::string pathFor(const std::string& file) const;
 
     AudioBackend* m_backend = nullptr;
     std::vector<PlayedEffect> m_played;

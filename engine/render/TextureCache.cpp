@@ -29,7 +29,7 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
     }
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(assetName)) {
-        log("TextureCache: cannot find image \"%s\"", assetName.c_str());
+        logOnce("TextureCache: cannot find image \"%s\"", assetName.c_str());
         return nullptr;
     }
     std::string path = files->fullPathForFilename(assetName);
@@ -40,7 +40,7 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
     }
     Backend* backend = Backend::getInstance();
     if (!backend) {
-        log("TextureCache: no backend to load image \"%s\"", assetName.c_str());
+        logOnce("TextureCache: no backend to load image \"%s\"", assetName.c_str());
         return nullptr;
     }
     // The backend logs its own line when the file does not decode.

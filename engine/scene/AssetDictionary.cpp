@@ -10,18 +10,18 @@ bool AssetDictionary::read(const std::string& assetName, const char* reader, Val
                            std::string& fullPath) {
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(assetName)) {
-        log("%s: cannot find \"%s\"", reader, assetName.c_str());
+        logOnce("%s: cannot find \"%s\"", reader, assetName.c_str());
         return false;
     }
     fullPath = files->fullPathForFilename(assetName);
     Value root;
     std::string error;
     if (!PropertyList::parse(files->getStringFromFile(fullPath), root, error)) {
-        log("%s: \"%s\" is not a property list (%s)", reader, assetName.c_str(), error.c_str());
+        logOnce("%s: \"%s\" is not a property list (%s)", reader, assetName.c_str(), error.c_str());
         return false;
     }
     if (root.getType() != Value::Type::Map) {
-        log("%s: \"%s\" does not hold a dictionary", reader, assetName.c_str());
+        logOnce("%s: \"%s\" does not hold a dictionary", reader, assetName.c_str());
         return false;
     }
     result = root.asValueMap();

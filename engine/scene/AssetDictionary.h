@@ -8,7 +8,7 @@ namespace engine {
 
 /// Reads the property-list assets that describe drawn things (sprite sheets,
 /// particle descriptions): one log line naming the file when it is missing or
-/// damaged, never a crash.
+/// damaged (at the first use of the name only), never a crash.
 class AssetDictionary {
 public:
     /// Reads the dictionary in the asset `assetName` into `result` and its

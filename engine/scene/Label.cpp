@@ -51,12 +51,12 @@ void Label::render() {
     }
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(m_fontFile)) {
-        log("Label: cannot find font \"%s\"", m_fontFile.c_str());
+        logOnce("Label: cannot find font \"%s\"", m_fontFile.c_str());
         return;
     }
     Backend* backend = Backend::getInstance();
     if (!backend) {
-        log("Label: no backend to render font \"%s\"", m_fontFile.c_str());
+        logOnce("Label: no backend to render font \"%s\"", m_fontFile.c_str());
         return;
     }
     // White text, so that colour is a tint; the backend logs a font it cannot use.

@@ -19,8 +19,8 @@ LabelAtlas::LabelAtlas(Texture2D* texture, int itemWidth, int itemHeight, int st
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile,
                                int itemWidth, int itemHeight, int startChar) {
     if (itemWidth <= 0 || itemHeight <= 0) {
-        log("LabelAtlas: cells of %d x %d in \"%s\" cannot be drawn", itemWidth, itemHeight,
-            charMapFile.c_str());
+        logOnce("LabelAtlas: cells of %d x %d in \"%s\" cannot be drawn", itemWidth, itemHeight,
+                charMapFile.c_str());
     }
     auto* label = new LabelAtlas(TextureCache::getInstance()->addImage(charMapFile), itemWidth,
                                  itemHeight, startChar);

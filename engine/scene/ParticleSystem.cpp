@@ -111,7 +111,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& fo
 
     const char* why = nullptr;
     if (!r.badKey().empty()) {
-        log("ParticleSystem: \"%s\": \"%s\" is not a number", name.c_str(), r.badKey().c_str());
+        logOnce("ParticleSystem: \"%s\": \"%s\" is not a number", name.c_str(), r.badKey().c_str());
         return false;
     }
     if (emitterType != 0) {
@@ -122,7 +122,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& fo
         why = "particleLifespan must be above 0";
     }
     if (why) {
-        log("ParticleSystem: \"%s\": %s", name.c_str(), why);
+        logOnce("ParticleSystem: \"%s\": %s", name.c_str(), why);
         return false;
     }
     m_totalParticles = static_cast<int>(total);

@@ -29,7 +29,7 @@ public:
     static ParticleSystem* create(const std::string& plistFile);
     /// A new autoreleased system from `description`, its texture looked up in
     /// `folder`; `name` names it in log lines. Null with one log line when the
-    /// description cannot be used.
+    /// description cannot be used (once for a name and reason).
     static ParticleSystem* createWithDictionary(const ValueMap& description,
                                                 const std::string& folder, const std::string& name);
 

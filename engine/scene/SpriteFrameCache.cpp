@@ -109,15 +109,15 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     const ValueMap& metadata = sheet["metadata"].asValueMap();
     auto format = metadata.find("format");
     if (format != metadata.end() && format->second.asInt() != 2) {
-        log("SpriteFrameCache: \"%s\" has sheet format %s; only format 2 is read",
-            plistName.c_str(), format->second.asString().c_str());
+        logOnce("SpriteFrameCache: \"%s\" has sheet format %s; only format 2 is read",
+                plistName.c_str(), format->second.asString().c_str());
         return 0;
     }
     std::string textureName = metadata.count("textureFileName")
                                   ? metadata.at("textureFileName").asString()
                                   : std::string();
     if (textureName.empty()) {
-        log("SpriteFrameCache: \"%s\" names no texture", plistName.c_str());
+        logOnce("SpriteFrameCache: \"%s\" names no texture", plistName.c_str());
         return 0;
     }
     Texture2D* texture =
@@ -132,7 +132,7 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
                                                     const std::string& sheetName) {
     const Value* frames = find(sheet, "frames");
     if (!texture || !frames || frames->getType() != Value::Type::Map) {
-        log("SpriteFrameCache: \"%s\" holds no \"frames\" dictionary", sheetName.c_str());
+        logOnce("SpriteFrameCache: \"%s\" holds no \"frames\" dictionary", sheetName.c_str());
         return 0;
     }
     int added = 0;
@@ -151,8 +151,8 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
         ++added;
     }
     if (skipped > 0) {
-        log("SpriteFrameCache: \"%s\": left out %d frame(s), the first \"%s", sheetName.c_str(),
-            skipped, firstSkipped.c_str());
+        logOnce("SpriteFrameCache: \"%s\": left out %d frame(s), the first \"%s", sheetName.c_str(),
+                skipped, firstSkipped.c_str());
     }
     return added;
 }
@@ -168,7 +168,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = m_frames.find(name);
     if (it == m_frames.end()) {
-        log("SpriteFrameCache: no frame named \"%s\"", name.c_str());
+        logOnce("SpriteFrameCache: no frame named \"%s\"", name.c_str());
         return nullptr;
     }
     return it->second.get();

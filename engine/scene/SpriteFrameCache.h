@@ -32,8 +32,8 @@ public:
                                       const std::string& sheetName);
     /// Adds `frame` (retained) under `name`, replacing an earlier one.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-    /// The frame named `name`, held by the cache; null with a log line when
-    /// there is none.
+    /// The frame named `name`, held by the cache; null when there is none,
+    /// with a log line the first time a name is missing.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     /// Forgets every frame; sprites keep the frames they show.
     void removeSpriteFrames();

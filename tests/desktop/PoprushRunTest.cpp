@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ TEST(PoprushRunTest, HelpAndVersionPrintAndBadOptionsFail) {
     EXPECT_NE(output.find("--frames"), std::string::npos) << output;
     EXPECT_EQ(runPoprush({"--headless", "--script", "/nonexistent.txt"}, output), 2);
     EXPECT_NE(output.find("/nonexistent.txt"), std::string::npos) << output;
+    EXPECT_EQ(runPoprush({"--headless", "--script", "/tmp"}, output), 2);
+    EXPECT_NE(output.find("\"/tmp\" is a directory"), std::string::npos) << output;
 }
 
 TEST(PoprushRunTest, HeadlessRunSavesScreenshotsEveryKFramesAndAfterTheLast) {
@@ -133,6 +136,74 @@ TEST(PoprushRunTest, SettingsGoToTheGamesOwnFolder) {
         EXPECT_TRUE(fs::is_regular_file(c.settings));
     }
     EXPECT_FALSE(fs::exists(dir.file("xdg1")));
+}
+
+// The lines of `output` that report a missing or damaged asset.
+std::vector<std::string> assetProblems(const std::string& output) {
+    std::vector<std::string> problems;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* word : {"cannot ", "no frame named", "not a property list"}) {
+            if (line.find(word) != std::string::npos) {
+                problems.push_back(line);
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+// A game without its assets still runs; each missing or damaged file is named once, at its
+// first use, and not again at every frame or sound that uses it.
+TEST(PoprushRunTest, EachMissingOrDamagedAssetIsReportedOnce) {
+    harness::TempDataDir dir;
+    const std::string empty = dir.file("empty");
+    const std::string damaged = dir.file("damaged");
+    fs::create_directories(empty);
+    fs::copy(POPRUSH_ASSETS_DIR, damaged, fs::copy_options::recursive);
+    for (const char* folder : {"music", "effect", "fonts"}) {
+        for (const auto& entry : fs::directory_iterator(damaged + "/" + folder)) {
+            if (entry.path().extension() != ".ttf" && entry.path().extension() != ".txt") {
+                std::ofstream(entry.path(), std::ios::binary) << "not what it says";
+            }
+        }
+    }
+    const struct {
+        std::string assets;
+        std::vector<std::string> named;  // each in one line with its reason
+    } cases[] = {
+        {empty,
+         {"SpriteFrameCache: cannot find \"img/all.plist\"",
+          "FileUtils: cannot find \"music/elminate.mp3\"",
+          "TextureCache: cannot find image \"img/start.jpg\""}},
+        {damaged,
+         {"cannot load image \"" + damaged + "/fonts/number_font01.png\": ",
+          "cannot load effect \"" + damaged + "/music/elminate.mp3\": ",
+          "PopNodeLayer: \"effect/stars.plist\" is not a property list ("}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assets);
+        std::string output;
+        ASSERT_EQ(runPoprush({"--headless", "--bot", "--assets-dir", c.assets, "--data-dir",
+                              dir.file("data-" + fs::path(c.assets).filename().string())},
+                             output),
+                  0)
+            << output;
+        std::vector<std::string> problems = assetProblems(output);
+        std::vector<std::string> distinct = problems;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(problems.size(), distinct.size()) << output;
+        for (const std::string& name : c.named) {
+            EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                                    [&](const std::string& line) {
+                                        return line.find(name) != std::string::npos;
+                                    }),
+                      1)
+                << name << "\n"
+                << output;
+        }
+    }
 }
 
 TEST(PoprushRunTest, WithoutADisplayItRunsHeadless) {

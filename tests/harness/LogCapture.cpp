@@ -31,6 +31,7 @@ int LogCapture::countContaining(const std::string& text) const {
 }
 
 void LogCapture::clear() {
+    engine::forgetLoggedLines();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lines.clear();
 }

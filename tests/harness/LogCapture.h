@@ -19,7 +19,7 @@ public:
     std::vector<std::string> lines() const;
     /// Returns how many of the lines logged so far contain `text`.
     int countContaining(const std::string& text) const;
-    /// Forgets the lines logged so far.
+    /// Forgets the lines logged so far, and that logOnce() wrote them.
     void clear();
 
 private:

@@ -70,7 +70,7 @@ Mix_Chunk* SdlAudio::effect(const std::string& path) {
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        log("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
+        logOnce("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     m_effects.emplace(path, chunk);
@@ -111,7 +111,7 @@ void SdlAudio::playBackgroundMusic(const std::string& path, bool loop) {
     }
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) {
-        log("audio: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
+        logOnce("audio: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
         return;
     }
     stopBackgroundMusic();

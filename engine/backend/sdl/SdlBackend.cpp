@@ -53,12 +53,12 @@ SdlBackend::~SdlBackend() {
 Texture2D* SdlBackend::loadTexture(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        log("backend: cannot load image \"%s\": %s", path.c_str(), IMG_GetError());
+        logOnce("backend: cannot load image \"%s\": %s", path.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* surface = toBlitFormat(loaded);
     if (!surface) {
-        log("backend: cannot convert image \"%s\": %s", path.c_str(), SDL_GetError());
+        logOnce("backend: cannot convert image \"%s\": %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
     return textureOf(surface, path);
@@ -95,12 +95,12 @@ TTF_Font* SdlBackend::font(const std::string& path, int points) {
         return it->second;
     }
     if (points <= 0) {
-        log("backend: font \"%s\" asked for size %d", path.c_str(), points);
+        logOnce("backend: font \"%s\" asked for size %d", path.c_str(), points);
         return nullptr;
     }
     TTF_Font* opened = TTF_OpenFont(path.c_str(), points);
     if (!opened) {
-        log("backend: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
+        logOnce("backend: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     m_fonts.emplace(key, opened);
