@@ -1,8 +1,10 @@
 #include "FrameDriver.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +25,12 @@ FrameDriver::FrameDriver(const Options& options, const InputScript& script,
         m_totalFrames = script.getLastFrame() + 1;  // the last step's frame is drawn too
     } else if (headless) {
         m_totalFrames = kOneLevelFrames;
+    }
+    if (!options.recordPath.empty()) {
+        m_record.open(options.recordPath);
+        if (!m_record) {
+            engine::log("poprush: cannot write the taps to \"%s\"", options.recordPath.c_str());
+        }
     }
 }
 
@@ -48,9 +56,7 @@ void FrameDriver::beforeFrame(long frame) {
     if (m_options.bot) {
         engine::Director* director = engine::Director::getInstance();
         if (std::optional<engine::Vec2> tap = m_bot.nextTap(director->getRunningScene(), frame)) {
-            engine::View* view = director->getView();
-            view->designTouchBegan(0, *tap);
-            view->designTouchEnded(0, *tap);
+            botTap(frame, *tap);
         }
     }
     if (isScreenshotFrame(frame)) {
@@ -58,7 +64,26 @@ void FrameDriver::beforeFrame(long frame) {
     }
 }
 
+// Recorded taps are whole units, so that a browser's clicks, which land on whole pixels,
+// replay them exactly; a comment says whether the tap went to a board or led on.
+void FrameDriver::botTap(long frame, engine::Vec2 at) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!m_options.recordPath.empty()) {
+        at = engine::Vec2(std::round(at.x), std::round(at.y));
+        bool board = Bot::findBoard(director->getRunningScene()) != nullptr;
+        m_record << frame << " tap " << at.x << ' ' << at.y << (board ? "  # board" : "  # menu")
+                 << '\n'
+                 << std::flush;
+    }
+    engine::View* view = director->getView();
+    view->designTouchBegan(0, at);
+    view->designTouchEnded(0, at);
+}
+
 bool FrameDriver::afterFrame(long frame) {
+    if (!m_options.recordPath.empty() && !m_record) {
+        return false;
+    }
     if (!isScreenshotFrame(frame)) {
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,8 @@ namespace engine {
 class SdlRenderer;
 }
 
-/// What happens around each frame of a run: scripted input and the bot's taps
-/// before it, screenshots after it, and when the run is over.
+/// What happens around each frame of a run: scripted input and the bot's taps (written
+/// down as a script when asked) before it, screenshots after it, and when the run is over.
 class FrameDriver {
 public:
     /// A driver for `options` and `script` (both kept by reference) drawing with
@@ -25,13 +26,16 @@ public:
     bool wantsFrame(long frame) const;
     /// Input for the frame that follows `frame` frames.
     void beforeFrame(long frame);
-    /// Saves the screenshot due after frame number `frame` + 1; false when saving failed.
+    /// Saves the screenshot due after frame number `frame` + 1; false when saving it, or
+    /// writing down the bot's taps, failed.
     bool afterFrame(long frame);
     /// How many screenshots were saved.
     long getScreenshotCount() const { return m_screenshots; }
 
 private:
     bool isScreenshotFrame(long frame) const;
+    /// Taps at `at` rounded to whole design units, written down when the run records.
+    void botTap(long frame, engine::Vec2 at);
 
     const Options& m_options;
     const InputScript& m_script;
@@ -39,4 +43,5 @@ private:
     std::optional<long> m_totalFrames;
     Bot m_bot;
     long m_screenshots = 0;
+    std::ofstream m_record;
 };

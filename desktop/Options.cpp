@@ -49,6 +49,11 @@ const std::map<std::string, ValueReader>& valueOptions() {
              o.scriptPath = v;
              return !v.empty();
          }},
+        {"--record",
+         [](Options& o, const std::string& v) {
+             o.recordPath = v;
+             return !v.empty();
+         }},
         {"--screenshot-dir",
          [](Options& o, const std::string& v) {
              o.screenshotDir = v;
@@ -90,6 +95,8 @@ bool Options::parse(int argc, const char* const* argv, Options& options, std::st
             options.hold = true;
         } else if (arg == "--trace-input") {
             options.traceInput = true;
+        } else if (arg == "--page-steps") {
+            options.pageSteps = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -132,13 +139,19 @@ std::string Options::usage() {
            "  --screenshot-dir DIR save PNG screenshots in DIR (made if missing): after the\n"
            "                       last frame, and after every K-th frame with --every\n"
            "  --every K            a screenshot every K frames\n"
-           "  --size WxH           headless picture size in pixels (default 480x800)\n"
+           "  --size WxH           headless picture size in pixels (default 480x800), also\n"
+           "                       the canvas size in a browser\n"
            "  --bot                let a simple player tap the largest group on the board\n"
+           "  --record FILE        write the bot's taps to FILE as a script (whole design\n"
+           "                       units, each marked '# board' or '# menu'), which --script\n"
+           "                       plays again\n"
            "  --data-dir DIR       keep progress and settings in DIR (default:\n"
            "                       $XDG_DATA_HOME/poprush, else ~/.local/share/poprush)\n"
            "  --assets-dir DIR     load the game's pictures and sounds from DIR (default:\n"
            "                       assets beside the program, else ../share/poprush)\n"
            "  --trace-input        log every touch with its window and design position\n"
+           "  --page-steps         in a browser: run frames of 1/60 s only when the page\n"
+           "                       calls poprush_run_frames(N) (for tests)\n"
            "  --seed-time T        use T (seconds since 1970) as the wall clock that seeds\n"
            "                       new boards, so runs repeat exactly\n"
            "  --version            print the version and stop\n"

@@ -13,6 +13,8 @@ struct Options {
     /// run until its script ends (the menus and one level, 2400 frames, without a script).
     std::optional<long> frames;
     std::string scriptPath;
+    /// Where the bot's taps are written as a script, in whole design units ("" for nowhere).
+    std::string recordPath;
     std::string screenshotDir;
     /// Saves a screenshot after every `every`-th frame (and after the last one).
     long every = 0;
@@ -21,10 +23,12 @@ struct Options {
     bool hold = false;
     /// Logs every touch step with its window and design position.
     bool traceInput = false;
+    /// In a browser: frames run only when the page asks for them, 1/60 s each (tests).
+    bool pageSteps = false;
     std::string dataDir;
     std::string assetsDir;
     std::optional<std::time_t> seedTime;
-    /// The picture size of a headless run, in pixels.
+    /// The picture size of a headless run, and of the canvas in a browser, in pixels.
     engine::Size headlessSize{480, 800};
     bool help = false;
     bool version = false;

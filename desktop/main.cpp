@@ -10,6 +10,7 @@
 #include "FrameDriver.h"
 #include "InputScript.h"
 #include "Options.h"
+#include "WindowLoop.h"
 #include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -25,14 +26,35 @@
 #include "engine/render/Backend.h"
 #include "engine/storage/FileUtils.h"
 
+#ifdef __EMSCRIPTEN__
+#include "WebPage.h"
+#endif
+
 using engine::Director;
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool hasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+#endif
+
+/// Whether the run goes without a display, as asked or for want of one; a page in a browser
+/// always has its canvas.
+bool runsHeadless(const Options& options) {
+#ifdef __EMSCRIPTEN__
+    (void)options;
+    return false;
+#else
+    if (!options.headless && !hasDisplayVariable()) {
+        engine::log("poprush: no display, running headless");
+        return true;
+    }
+    return options.headless;
+#endif
 }
 
 /// Reads the command line and the script and finds the assets; returns the exit code to
@@ -82,6 +104,9 @@ void configureStorage(const Options& options) {
     if (options.seedTime) {
         engine::fixWallClock(*options.seedTime);
     }
+#ifdef __EMSCRIPTEN__
+    WebPage::keepWrites();
+#endif
 }
 
 /// Runs frames of 1/60 s onto an offscreen picture; returns the exit code.
@@ -110,6 +135,7 @@ int runHeadless(const Options& options, const InputScript& script, engine::View&
     return saved ? 0 : 1;
 }
 
+#ifndef __EMSCRIPTEN__
 /// Shows the last frame until the window is closed.
 void holdLastFrame(engine::SdlWindow& window, long frames) {
     engine::log("poprush: holding the last frame (%ld frames run) until the window is closed",
@@ -119,43 +145,37 @@ void holdLastFrame(engine::SdlWindow& window, long frames) {
         window.idle();
     }
 }
+#endif
 
 /// Runs the window at the director's frame rate until it is closed (or the frames or the
-/// script end); returns the exit code.
+/// script end); returns the exit code. In a browser the page runs it and this does not
+/// return.
 int runWindow(const Options& options, const InputScript& script, engine::View& view) {
+#ifdef __EMSCRIPTEN__
+    // The canvas has a phone's pixels; web/shell.html scales it to the page.
+    view.setFrameSize(options.headlessSize.width, options.headlessSize.height);
+#endif
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(view);
     if (!window) {
         return 1;
     }
     window->setTraceInput(options.traceInput);
-    Director* director = Director::getInstance();
-    director->setRenderer(&window->getRenderer());
-    FrameDriver driver(options, script, window->getRenderer(), false);
-    // Counted and scripted runs step game time by whole frames, as headless ones do.
-    bool fixedFrames = options.frames || !options.scriptPath.empty();
-    bool saved = true;
-    bool open = true;
-    long frame = 0;
-    while (saved && driver.wantsFrame(frame) && (open = window->pumpEvents())) {
-        if (!director->isAnimating()) {
-            window->idle();
-            continue;
-        }
-        driver.beforeFrame(frame);
-        if (fixedFrames) {
-            director->stepFrame(1.0f / 60);
+    WindowLoop loop(options, script, *window);
+#ifdef __EMSCRIPTEN__
+    WebPage::run(loop, options.pageSteps);
+#else
+    while (loop.runTurn()) {
+        if (loop.ranFrame()) {
+            window->waitForNextFrame();
         } else {
-            director->mainLoop();
+            window->idle();
         }
-        saved = driver.afterFrame(frame);
-        window->waitForNextFrame();
-        ++frame;
     }
-    if (open && saved && options.hold) {
-        holdLastFrame(*window, frame);
+    if (loop.isOpen() && loop.isSaved() && options.hold) {
+        holdLastFrame(*window, loop.getFrameCount());
     }
-    director->setRenderer(nullptr);
-    return saved ? 0 : 1;
+    return loop.isSaved() ? 0 : 1;
+#endif
 }
 
 }  // namespace
@@ -167,11 +187,7 @@ int main(int argc, char** argv) {
     if (code >= 0) {
         return code;
     }
-    bool headless = options.headless;
-    if (!headless && !hasDisplayVariable()) {
-        engine::log("poprush: no display, running headless");
-        headless = true;
-    }
+    bool headless = runsHeadless(options);
     engine::SdlSession session(headless);
     if (!session.isStarted()) {
         return 1;

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/storage/PropertyList.h"
@@ -322,7 +323,26 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         ::unlink(tempPath.c_str());
         return writeFailed(path, "closing or renaming", error);
     }
-    return sync == DirectorySync::Later || syncDirectoryOf(path);
+    bool synced = sync == DirectorySync::Later || syncDirectoryOf(path);
+    callWriteHook(path);
+    return synced;
+}
+
+// The hook runs unlocked, so it may use this class itself.
+void FileUtils::callWriteHook(const std::string& path) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        hook = m_writeHook;
+    }
+    if (hook) {
+        hook(path);
+    }
+}
+
+void FileUtils::setWriteHook(std::function<void(const std::string& path)> hook) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writeHook = std::move(hook);
 }
 
 // File systems that cannot sync a directory say EINVAL; renames there are as durable as

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -68,6 +69,10 @@ public:
     /// Syncs the directory holding `path`, so that renames in it are durable; returns true
     /// on success, logs a line on failure.
     bool syncDirectoryOf(const std::string& path);
+    /// Calls `hook` (nothing when empty) with the path of every file that
+    /// writeFileAtomically() replaced, on the writing thread, once the file is in place. The
+    /// browser build copies the writable directory into the page's storage there.
+    void setWriteHook(std::function<void(const std::string& path)> hook);
 
     /// Returns the dictionary held in the property-list file `name` (found as by
     /// fullPathForFilename()). A missing file, or one that is not a dictionary, gives an
@@ -84,6 +89,7 @@ private:
 
     std::string findFile(const std::string& name) const;
     bool isInWritableDirectory(const std::string& path);
+    void callWriteHook(const std::string& path);
     void holdDamaged(const std::string& path);
     bool isHeldDamaged(const std::string& path) const;
 
@@ -94,6 +100,7 @@ private:
     std::string m_writablePath;
     std::string m_createdWritablePath;
     std::set<std::string> m_heldDamaged;  // damaged files that could not be kept aside
+    std::function<void(const std::string&)> m_writeHook;
 };
 
 }  // namespace engine

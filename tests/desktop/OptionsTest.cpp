@@ -15,15 +15,17 @@ bool parse(std::vector<const char*> args, Options& options, std::string& error) 
 TEST(OptionsTest, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless",       "--frames", "120",           "--script",     "s.txt",
-                       "--screenshot-dir", "shots",    "--every",       "30",           "--bot",
-                       "--data-dir",       "data",     "--seed-time",   "1000",         "--size",
-                       "360x600",          "--hold",   "--trace-input", "--assets-dir", "a"},
-                      o, error))
+    ASSERT_TRUE(parse(
+        {"--headless",   "--frames", "120",          "--script", "s.txt",      "--screenshot-dir",
+         "shots",        "--every",  "30",           "--bot",    "--data-dir", "data",
+         "--seed-time",  "1000",     "--size",       "360x600",  "--hold",     "--trace-input",
+         "--assets-dir", "a",        "--page-steps", "--record", "taps.txt"},
+        o, error))
         << error;
-    EXPECT_TRUE(o.headless && o.bot && o.hold && o.traceInput);
+    EXPECT_TRUE(o.headless && o.bot && o.hold && o.traceInput && o.pageSteps);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.recordPath, "taps.txt");
     EXPECT_EQ(o.screenshotDir, "shots");
     EXPECT_EQ(o.every, 30);
     EXPECT_EQ(o.dataDir, "data");
@@ -57,6 +59,7 @@ TEST(OptionsTest, BadArgumentsAreNamedInTheError) {
         {{"--size", "360"}, "--size"},
         {{"--size", "0x600"}, "--size"},
         {{"--script", ""}, "--script"},
+        {{"--record", ""}, "--record"},
         {{"--fullscreen"}, "--fullscreen"},
         {{"headless"}, "headless"},
     };
@@ -70,9 +73,10 @@ TEST(OptionsTest, BadArgumentsAreNamedInTheError) {
 
 TEST(OptionsTest, HelpNamesEveryOption) {
     std::string usage = Options::usage();
-    for (const char* option : {"--headless", "--frames", "--script", "--screenshot-dir", "--every",
-                               "--bot", "--data-dir", "--seed-time", "--size", "--hold",
-                               "--trace-input", "--assets-dir", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--script", "--screenshot-dir", "--every", "--bot",
+          "--data-dir", "--seed-time", "--size", "--hold", "--trace-input", "--assets-dir",
+          "--page-steps", "--record", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

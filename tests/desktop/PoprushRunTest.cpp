@@ -106,6 +106,39 @@ TEST(PoprushRunTest, TwoRunsWithTheSameInputsGiveTheSamePictures) {
     EXPECT_TRUE(same) << "the screenshots of two runs differ";
 }
 
+// The browser tests replay a recording of the bot with real clicks, which land on whole
+// pixels; the recording is the script, so the two runs must show the same.
+TEST(PoprushRunTest, TheBotsRecordedTapsPlayTheSameRunAgain) {
+    harness::TempDataDir dir;
+    const std::vector<std::string> common = {"--headless", "--frames",    "400",       "--every",
+                                             "100",        "--seed-time", "1700000000"};
+    std::vector<std::string> recording = common;
+    recording.insert(recording.end(),
+                     {"--bot", "--record", dir.file("taps.txt"), "--screenshot-dir",
+                      dir.file("bot"), "--data-dir", dir.file("bot-data")});
+    std::vector<std::string> replay = common;
+    replay.insert(replay.end(), {"--script", dir.file("taps.txt"), "--screenshot-dir",
+                                 dir.file("replay"), "--data-dir", dir.file("replay-data")});
+    std::string output;
+    ASSERT_EQ(runPoprush(recording, output), 0) << output;
+    const std::string taps = readFile(dir.file("taps.txt"));
+    EXPECT_GE(std::count(taps.begin(), taps.end(), '\n'), 4) << taps;
+    EXPECT_EQ(taps.find('.'), std::string::npos) << "whole units: " << taps;
+    EXPECT_LT(taps.find("tap 240 400  # menu"), taps.find("  # board")) << taps;
+    ASSERT_EQ(runPoprush(replay, output), 0) << output;
+    std::vector<std::string> shots = pngsIn(dir.file("bot"));
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(pngsIn(dir.file("replay")), shots);
+    for (const std::string& shot : shots) {
+        EXPECT_EQ(readFile(dir.file("bot/" + shot)), readFile(dir.file("replay/" + shot))) << shot;
+    }
+    EXPECT_EQ(runPoprush({"--headless", "--bot", "--frames", "5", "--record",
+                          dir.file("no/such/dir/taps.txt"), "--data-dir", dir.file("bot-data")},
+                         output),
+              1);
+    EXPECT_NE(output.find("no/such/dir/taps.txt"), std::string::npos) << output;
+}
+
 // The engine is told the game's folder and variable at start-up; a run stores its settings
 // there and nowhere else.
 TEST(PoprushRunTest, SettingsGoToTheGamesOwnFolder) {

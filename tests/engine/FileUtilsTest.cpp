@@ -274,6 +274,21 @@ TEST_F(FileUtilsTest, OpeningTheWritableDirectoryRemovesWhatInterruptedWritesLef
     EXPECT_TRUE(fs::exists(dir + "mode03.dat.tmp-ZZZZZZ")) << "only on opening the directory";
 }
 
+// The browser build copies the writable directory to the page's storage in the hook, so
+// it must come after the file is in place, and only for writes that happened.
+TEST_F(FileUtilsTest, TheWriteHookSeesEveryReplacedFileInPlace) {
+    std::vector<std::string> seen;
+    files().setWriteHook([&seen](const std::string& path) { seen.push_back(readBytes(path)); });
+    const std::string path = m_dataDir.file("UserDefault.xml");
+    ASSERT_TRUE(files().writeFileAtomically(path, "first"));
+    ASSERT_TRUE(files().writeToFile({{"level", Value(3)}}, path, FileUtils::DirectorySync::Later));
+    EXPECT_FALSE(files().writeFileAtomically(m_dataDir.file("no/such/dir/file.dat"), "x"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "first");
+    EXPECT_NE(seen[1].find("<key>level</key>"), std::string::npos);
+    files().setWriteHook(nullptr);
+}
+
 TEST_F(FileUtilsTest, ConcurrentWritersNeverMixTheirBytes) {
     const std::string path = m_dataDir.file("shared.dat");
     std::vector<std::thread> writers;

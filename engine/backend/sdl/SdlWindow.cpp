@@ -30,8 +30,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(View& view) {
     float zoom = view.getFrameZoomFactor() > 0 ? view.getFrameZoomFactor() : 1.0f;
     int w = static_cast<int>(std::lround(frame.width * zoom));
     int h = static_cast<int>(std::lround(frame.height * zoom));
+#ifdef __EMSCRIPTEN__
+    // A page's canvas keeps its pixels and the page scales it; a resizable one would take
+    // the size the page gives it.
+    const Uint32 flags = 0;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+#endif
     SDL_Window* window = SDL_CreateWindow(view.getViewName().c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         log("window: cannot open a %d x %d window: %s", w, h, SDL_GetError());
         return nullptr;
@@ -140,11 +147,13 @@ void SdlWindow::handleWindowEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // a browser tab out of sight
             endMouseTouch();
             enterBackground();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             enterForeground();
             break;
         default:

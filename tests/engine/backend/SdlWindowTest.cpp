@@ -182,13 +182,17 @@ TEST_F(SdlWindowTest, EscapeAndTheBackKeyAreKeySix) {
     EXPECT_EQ(steps, (Steps{"key 6", "key 6"}));
 }
 
-TEST_F(SdlWindowTest, FocusAndMinimisingSendTheAppToTheBackgroundOnce) {
+// A browser tab out of sight is a hidden window.
+TEST_F(SdlWindowTest, FocusMinimisingAndHidingSendTheAppToTheBackgroundOnce) {
     ASSERT_NE(window, nullptr);
     CountingApp app;
     feed({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
           windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
-          windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
-    EXPECT_EQ(app.steps, (Steps{"background", "foreground", "background"}));
+          windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+          windowEvent(SDL_WINDOWEVENT_SHOWN), windowEvent(SDL_WINDOWEVENT_HIDDEN),
+          windowEvent(SDL_WINDOWEVENT_HIDDEN)});
+    EXPECT_EQ(app.steps,
+              (Steps{"background", "foreground", "background", "foreground", "background"}));
 }
 
 TEST_F(SdlWindowTest, QuitEndsTheLoop) {
