@@ -149,7 +149,8 @@ std::string Options::usage() {
            "                       $XDG_DATA_HOME/poprush, else ~/.local/share/poprush)\n"
            "  --assets-dir DIR     load the game's pictures and sounds from DIR (default:\n"
            "                       assets beside the program, else ../share/poprush)\n"
-           "  --trace-input        log every touch with its window and design position\n"
+           "  --trace-input        log every touch with its window and design position, and\n"
+           "                       every release of the back key (Escape)\n"
            "  --page-steps         in a browser: run frames of 1/60 s only when the page\n"
            "                       calls poprush_run_frames(N) (for tests)\n"
            "  --seed-time T        use T (seconds since 1970) as the wall clock that seeds\n"
@@ -157,5 +158,6 @@ std::string Options::usage() {
            "  --version            print the version and stop\n"
            "  --help               show this text\n"
            "\n"
-           "In a window: click or touch to tap, Escape is the back key.\n";
+           "In a window: click or touch to tap, Escape is the back key (on the mode choice\n"
+           "it closes the game).\n";
 }

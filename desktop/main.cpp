@@ -171,7 +171,8 @@ int runWindow(const Options& options, const InputScript& script, engine::View& v
             window->idle();
         }
     }
-    if (loop.isOpen() && loop.isSaved() && options.hold) {
+    // A game that closed itself (the back key on the mode choice) holds nothing.
+    if (loop.isOpen() && loop.isSaved() && options.hold && !Director::getInstance()->hasEnded()) {
         holdLastFrame(*window, loop.getFrameCount());
     }
     return loop.isSaved() ? 0 : 1;

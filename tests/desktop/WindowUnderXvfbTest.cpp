@@ -9,6 +9,7 @@
 
 #include "ChildProcess.h"
 #include "PictureFiles.h"
+#include "StoredProgress.h"
 #include "harness/TempDataDir.h"
 
 using desktoptest::ChildProcess;
@@ -74,20 +75,36 @@ protected:
     std::string x(const std::string& command) {
         return capture("DISPLAY=" + display + " " + command + " 2>/dev/null");
     }
-    /// Starts the game in a window that holds its 60th frame, drawn by `renderer`
-    /// ("" for SDL's choice), logging into `run`.log.
-    std::unique_ptr<ChildProcess> startWindow(const std::string& run, const char* renderer) {
+    /// Starts the game in a window with `args`, drawn by `renderer` ("" for SDL's choice),
+    /// logging into `run`.log.
+    std::unique_ptr<ChildProcess> startWindow(const std::string& run, const char* renderer,
+                                              const std::vector<std::string>& args) {
+        std::vector<std::string> argv{POPRUSH_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{POPRUSH_EXE, "--frames", "60", "--hold", "--trace-input",
-                                     "--seed-time", kSeedTime, "--data-dir",
-                                     dir.file(run + "-window")},
+            argv,
             // X's and the GL drivers' own leaks and threads are no business of this test.
-            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                     "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
-                                     std::string("TSAN_OPTIONS=suppressions=") +
-                                         POPRUSH_TSAN_SUPPRESSIONS,
-                                     std::string("SDL_RENDER_DRIVER=") + renderer},
+            std::vector<std::string>{
+                "DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                "ASAN_OPTIONS=detect_leaks=0",
+                std::string("TSAN_OPTIONS=suppressions=") + POPRUSH_TSAN_SUPPRESSIONS,
+                std::string("SDL_RENDER_DRIVER=") + renderer},
             std::vector<std::string>{"WAYLAND_DISPLAY"}, dir.file(run + ".log"));
+    }
+    /// Starts the game in a window that holds its 60th frame, drawn by `renderer`.
+    std::unique_ptr<ChildProcess> startHeldWindow(const std::string& run, const char* renderer) {
+        return startWindow(run, renderer,
+                           {"--frames", "60", "--hold", "--trace-input", "--seed-time", kSeedTime,
+                            "--data-dir", dir.file(run + "-window")});
+    }
+    /// Returns the id of the game's window once it is shown, or "" after 20 s.
+    std::string gameWindow() {
+        std::string id;
+        waitFor(20, [&] {
+            id = x("xdotool search --name '^My Game$' | head -n 1");
+            return !id.empty();
+        });
+        return id;
     }
     /// The 60th frame of a headless run at `size` ("WxH").
     backendtest::Picture headlessPicture(const std::string& run, const std::string& size) {
@@ -168,7 +185,7 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicksAlsoWhenResized) {
              ++attempt) {
             std::string run = name + std::to_string(attempt);
             log = dir.file(run + ".log");
-            game = startWindow(run, c.renderer);
+            game = startHeldWindow(run, c.renderer);
             backendtest::Picture small = headlessPicture(run + "-small", "360x600");
             backendtest::Picture big = headlessPicture(run + "-big", "720x1000");
             ASSERT_TRUE(small.isLoaded() && big.isLoaded()) << name;
@@ -177,7 +194,7 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicksAlsoWhenResized) {
                 [&] { return readFile(log).find("holding the last frame") != std::string::npos; }))
                 << name << ": " << readFile(log);
 
-            id = x("xdotool search --name '^My Game$' | head -n 1");
+            id = gameWindow();
             ASSERT_FALSE(id.empty()) << name << ": no window titled \"My Game\"";
             EXPECT_EQ(x("xdotool getwindowname " + id), "My Game") << name;
             std::string geometry = x("xdotool getwindowgeometry " + id);
@@ -213,6 +230,38 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicksAlsoWhenResized) {
         EXPECT_LE(resizedDifference, c.maxMeanDifference)
             << name << ": the resized window shows another picture";
     }
+}
+
+// Escape on the start screen does nothing; on the mode choice it closes the window and
+// ends the program with status 0, the stored progress as it was.
+TEST_F(XvfbTest, EscapeOnTheModeChoiceClosesTheWindowAndKeepsTheProgress) {
+    const std::string data = dir.file("progress");
+    desktoptest::writeProgress(data);
+    const auto stored = desktoptest::filesIn(data);
+    const std::string log = dir.file("escape.log");
+    std::unique_ptr<ChildProcess> game =
+        startWindow("escape", "software", {"--trace-input", "--data-dir", data});
+    const std::string id = gameWindow();
+    ASSERT_FALSE(id.empty()) << readFile(log);
+    x("xdotool windowfocus --sync " + id);
+    x("xdotool key Escape");
+    ASSERT_TRUE(waitFor(10, [&] {
+        return readFile(log).find("input: back key released") != std::string::npos;
+    })) << readFile(log);
+    // The game still takes a click after that Escape: it went on running.
+    x("xdotool mousemove --window " + id + " 180 300 click 1");
+    ASSERT_TRUE(waitFor(10, [&] {
+        return readFile(log).find("touch 0 ended") != std::string::npos;
+    })) << readFile(log);
+    // The click leads to the mode choice through a fade of a second; Escape until it is there.
+    int code = -1;
+    for (int attempt = 0; attempt < 40 && code == -1; ++attempt) {
+        x("xdotool key Escape");
+        code = game->wait(0.5);
+    }
+    EXPECT_EQ(code, 0) << readFile(log);
+    EXPECT_TRUE(x("xdotool search --name '^My Game$'").empty()) << "the window is closed";
+    EXPECT_EQ(desktoptest::filesIn(data), stored);
 }
 
 }  // namespace

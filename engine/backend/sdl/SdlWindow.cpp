@@ -107,6 +107,9 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                if (m_traceInput) {
+                    log("input: back key released");
+                }
                 m_view->keyReleased(KeyCode::BACK);
             }
             break;

@@ -43,7 +43,8 @@ public:
     void waitForNextFrame();
     /// Waits up to a tenth of a second for an event (while the game is in the background).
     void idle();
-    /// Logs every touch step with its window and design position from now on (when `on`).
+    /// Logs every touch step with its window and design position, and every release of the
+    /// back key, from now on (when `on`).
     void setTraceInput(bool on) { m_traceInput = on; }
 
 private:
