@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "PictureFiles.h"
 #include "harness/TempDataDir.h"
 
 using desktoptest::readFile;
@@ -249,6 +251,75 @@ TEST(PoprushRunTest, WithoutADisplayItRunsHeadless) {
         << output;
     EXPECT_NE(output.find("running headless"), std::string::npos) << output;
     EXPECT_EQ(pngsIn(dir.file("shots")), std::vector<std::string>{"frame-000003.png"});
+}
+
+/// How a band of a 480 x 800 screenshot looks: the mean of each pixel's brightest channel
+/// and the mean spread between its channels (0 for black, white and greys).
+struct Band {
+    double brightness = 0;
+    double colour = 0;
+};
+
+/// The band across the screen between the design heights `bottom` and `top`.
+Band band(const backendtest::Picture& shot, int bottom, int top) {
+    Band band;
+    int pixels = 0;
+    for (int y = shot.getHeight() - top; y < shot.getHeight() - bottom; ++y) {
+        for (int x = 20; x < shot.getWidth() - 20; ++x) {
+            engine::Color4B p = shot.at(x, y);
+            int high = std::max({p.r, p.g, p.b});
+            band.brightness += high;
+            band.colour += high - std::min({p.r, p.g, p.b});
+            ++pixels;
+        }
+    }
+    band.brightness /= pixels;
+    band.colour /= pixels;
+    return band;
+}
+
+// The result dialog's panel covers the middle of the screen from edge to edge; the board's
+// two lowest rows stay in sight below it, under the dialog's dim.
+TEST(PoprushRunTest, BotPlaysLevelOneForThirtySecondsThenTheResultShowsOverTheBoard) {
+    harness::TempDataDir dir;
+    const long every = 30;
+    std::string output;
+    ASSERT_EQ(runPoprush({"--headless", "--bot", "--every", std::to_string(every), "--seed-time",
+                          "1700000000", "--screenshot-dir", dir.file("shots"), "--data-dir",
+                          dir.file("data")},
+                         output),
+              0)
+        << output;
+    struct Shot {
+        std::string name;
+        long frame;
+        Band board;
+        Band panel;
+    };
+    std::vector<Shot> shots;
+    for (const std::string& name : pngsIn(dir.file("shots"))) {
+        backendtest::Picture picture(dir.file("shots/" + name));
+        ASSERT_TRUE(picture.isLoaded()) << name;
+        shots.push_back(
+            {name, std::atol(name.c_str() + 6), band(picture, 95, 185), band(picture, 250, 550)});
+    }
+    auto dialog = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
+        return s.board.brightness > 30 && s.board.brightness < 110 && s.board.colour > 15 &&
+               s.panel.brightness > 150;
+    });
+    ASSERT_NE(dialog, shots.end()) << "no screenshot shows a dialog over the dimmed board";
+    // The level began after the last fade before the dialog, which is black at its middle.
+    auto fade = std::find_if(std::make_reverse_iterator(dialog), shots.rend(),
+                             [](const Shot& s) { return s.board.brightness < 10; });
+    ASSERT_NE(fade, shots.rend()) << "no fade into the level";
+    auto play =
+        std::find_if(fade.base(), dialog, [](const Shot& s) { return s.board.brightness > 150; });
+    ASSERT_NE(play, dialog) << "the board was never seen in play";
+    EXPECT_TRUE(std::all_of(play, dialog, [](const Shot& s) { return s.board.brightness > 150; }))
+        << "the board is in play until the dialog";
+    EXPECT_NEAR(dialog->frame - play->frame, 30 * 60, 2 * every)
+        << play->name << " in play, " << dialog->name << " with the dialog";
+    EXPECT_TRUE(fs::is_regular_file(dir.file("data/mode01.dat"))) << "the result is stored";
 }
 
 }  // namespace
