@@ -1,14 +1,26 @@
 #include "Bot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
-#include "board/BoardRules.h"
+#include "GreedyPolicy.h"
 #include "board/PopNodeLayer.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "menus/LevelButton.h"
 #include "play/GameScene.h"
+#include "state/GameData.h"
 
 namespace {
+
+// The game scene's prop buttons show these pictures.
+constexpr char kTimePropImage[] = "img/icon_pic_time.png";
+constexpr char kColourPropImage[] = "img/icon_pic_bang.png";
 
 // Every node under `root`, `root` first, depth first in the order children were added.
 void collect(engine::Node* root, std::vector<engine::Node*>& nodes) {
@@ -34,6 +46,25 @@ const engine::Node* spriteWithFrame(const std::vector<engine::Node*>& nodes, con
     return nullptr;
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The first button under `root` whose picture is the image asset `image`, or null.
+const engine::Node* buttonWithImage(engine::Node* root, const char* image) {
+    std::vector<engine::Node*> nodes;
+    collect(root, nodes);
+    for (engine::Node* node : nodes) {
+        auto* button = dynamic_cast<engine::MenuItemImage*>(node);
+        auto* picture = button ? dynamic_cast<engine::Sprite*>(button->getNormalImage()) : nullptr;
+        if (picture && picture->getTexture() && endsWith(picture->getTexture()->getPath(), image)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 // The open level with the highest number, or null.
 const LevelButton* highestOpenLevel(const std::vector<engine::Node*>& nodes) {
     const LevelButton* highest = nullptr;
@@ -49,28 +80,8 @@ const LevelButton* highestOpenLevel(const std::vector<engine::Node*>& nodes) {
 
 }  // namespace
 
-std::optional<CellPos> Bot::largestGroup(const BoardCells& board) {
-    BoardCells search = board;
-    std::optional<CellPos> best;
-    size_t bestSize = 2;  // groups of fewer than three are refused
-    for (int row = 0; row < search.rows; ++row) {
-        for (int col = 0; col < search.cols; ++col) {
-            CellPos start{row, col};
-            CellState& cell = search.at(start);
-            if (cell.marked || cell.colour == 0) {
-                continue;
-            }
-            cell.marked = true;
-            std::vector<CellPos> group{start};
-            searchGroup(search, start, cell.colour, group);
-            if (group.size() > bestSize) {
-                bestSize = group.size();
-                best = start;
-            }
-        }
-    }
-    return best;
-}
+Bot::Bot(std::unique_ptr<BotPolicy> policy)
+    : m_policy(policy ? std::move(policy) : std::make_unique<GreedyPolicy>()) {}
 
 PopNodeLayer* Bot::findBoard(engine::Node* root) {
     if (!root) {
@@ -107,19 +118,72 @@ engine::Vec2 Bot::wayOn(engine::Node* root) {
     return {240, 400};
 }
 
-std::optional<engine::Vec2> Bot::nextTap(engine::Node* root, long frame) const {
+std::optional<engine::Vec2> Bot::nextTap(engine::Node* root, long frame) {
+    m_lastMove = BotMove::Kind::Wait;
     PopNodeLayer* board = findBoard(root);
     if (board && GameScene::acceptsTaps()) {
-        std::optional<CellPos> cell =
-            board->getCanClick() ? largestGroup(board->getCells()) : std::nullopt;
-        if (!cell) {
-            return std::nullopt;
-        }
-        engine::Vec2 centre(kCellSize * (cell->col + 0.5f), kCellSize * (cell->row + 0.5f));
-        return board->convertToWorldSpace(centre);
+        return levelTap(root, *board, frame);
     }
+    m_inLevel = false;
     if (frame == 0 || frame % kTapInterval != 0) {
         return std::nullopt;
     }
     return wayOn(root);
+}
+
+std::optional<engine::Vec2> Bot::levelTap(engine::Node* root, PopNodeLayer& board, long frame) {
+    const double now = frame / 60.0;
+    if (!m_inLevel) {
+        m_inLevel = true;
+        m_tally = {};
+        m_policy->startLevel(now);
+    }
+    const BotView view{board.getCells(), board.getCanClick(), GameData::getIns()->getCurrentTime(),
+                       now};
+    const BotMove move = m_policy->nextMove(view);
+    m_lastMove = move.kind;
+    const engine::Node* prop = nullptr;
+    switch (move.kind) {
+        case BotMove::Kind::Wait:
+            return std::nullopt;
+        case BotMove::Kind::TapCell:
+            return board.convertToWorldSpace(
+                {kCellSize * (move.cell.col + 0.5f), kCellSize * (move.cell.row + 0.5f)});
+        case BotMove::Kind::TimeProp:
+            prop = buttonWithImage(root, kTimePropImage);
+            break;
+        case BotMove::Kind::ColourProp:
+            prop = buttonWithImage(root, kColourPropImage);
+            break;
+    }
+    if (!prop) {
+        return std::nullopt;
+    }
+    return worldCentre(prop);
+}
+
+// Taps in whole units are for recording: a browser's clicks land on whole pixels, so they
+// replay exactly.
+std::optional<engine::Vec2> Bot::play(engine::Node* root, long frame, bool wholeUnits) {
+    std::optional<engine::Vec2> tap = nextTap(root, frame);
+    if (!tap) {
+        return std::nullopt;
+    }
+    if (wholeUnits) {
+        tap = engine::Vec2(std::round(tap->x), std::round(tap->y));
+    }
+    GameData* data = GameData::getIns();
+    const int scoreBefore = data->getCurrentScore();
+    engine::View* view = engine::Director::getInstance()->getView();
+    view->designTouchBegan(0, *tap);
+    view->designTouchEnded(0, *tap);
+    if (!m_inLevel) {
+        return tap;
+    }
+    ++m_tally.taps;
+    if (m_lastMove == BotMove::Kind::TapCell && data->getCurrentScore() > scoreBefore) {
+        ++m_tally.groupsPopped;
+    }
+    m_tally.comboPeak = std::max(m_tally.comboPeak, data->getComboNum());
+    return tap;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
-#include "board/BoardCells.h"
+#include "BotPolicy.h"
 #include "engine/base/Vec2.h"
 
 class PopNodeLayer;
@@ -11,19 +12,29 @@ namespace engine {
 class Node;
 }
 
-/// A simple greedy player for headless runs. On a board that accepts taps it taps a
-/// tile of the largest group. Elsewhere it goes on the way a player does, one tap a
-/// second: "next" on a passed level, "again" on a failed one, the highest open level of
-/// the level choice, the first mode card, and the middle of any other screen (the start
-/// screen leads on from a touch anywhere).
+/// What a bot did in the level it plays now (or played last).
+struct LevelTally {
+    /// Taps on tiles and props.
+    int taps = 0;
+    /// Groups that taps on tiles popped.
+    int groupsPopped = 0;
+    /// The highest combo count the level showed after a tap.
+    int comboPeak = 0;
+};
+
+/// A player for headless runs. While a level is played it carries out its policy's
+/// moves: a tap on a tile, or on a prop button. Elsewhere it goes on the way a player
+/// does, one tap a second: "next" on a passed level, "again" on a failed one, the
+/// highest open level of the level choice, the first mode card, and the middle of any
+/// other screen (the start screen leads on from a touch anywhere).
 class Bot {
 public:
     /// The number of frames between two taps where there is no board to play.
     static constexpr long kTapInterval = 60;
 
-    /// Returns a cell of the largest group of three or more tiles of one colour on
-    /// `board` (the first one found when sizes tie), or nothing when every group is smaller.
-    static std::optional<CellPos> largestGroup(const BoardCells& board);
+    /// A bot playing levels with `policy` (owned; the greedy one when null).
+    explicit Bot(std::unique_ptr<BotPolicy> policy = nullptr);
+
     /// Returns the first board under `root` (depth first, `root` included), or null;
     /// the board is owned by its parent.
     static PopNodeLayer* findBoard(engine::Node* root);
@@ -32,6 +43,26 @@ public:
     static engine::Vec2 wayOn(engine::Node* root);
 
     /// Returns the design point to tap in the scene `root` (may be null) after `frame`
-    /// frames, or nothing for this frame.
-    std::optional<engine::Vec2> nextTap(engine::Node* root, long frame) const;
+    /// frames, or nothing for this frame. A level that is new to the bot starts its
+    /// policy afresh.
+    std::optional<engine::Vec2> nextTap(engine::Node* root, long frame);
+    /// Taps where nextTap() says (rounded to whole design units when `wholeUnits`),
+    /// through the director's view, and counts the tap; returns the point tapped, or
+    /// nothing.
+    std::optional<engine::Vec2> play(engine::Node* root, long frame, bool wholeUnits = false);
+
+    /// Returns the policy (owned by the bot).
+    const BotPolicy& getPolicy() const { return *m_policy; }
+    /// Returns what the bot did in its current or last level.
+    const LevelTally& getTally() const { return m_tally; }
+
+private:
+    std::optional<engine::Vec2> levelTap(engine::Node* root, PopNodeLayer& board, long frame);
+
+    std::unique_ptr<BotPolicy> m_policy;
+    /// Whether the bot is playing a level: set on the first frame it sees a board taking
+    /// play, cleared on any other screen (a result dialog, a menu).
+    bool m_inLevel = false;
+    BotMove::Kind m_lastMove = BotMove::Kind::Wait;
+    LevelTally m_tally;
 };

@@ -3,28 +3,48 @@
 #include <cmath>
 #include <cstdio>
 
+#include "LevelPlay.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/View.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/Scene.h"
+#include "state/GameData.h"
 
 namespace {
 
 // From the start screen through the menus to a level, its 30 s of play and its result.
 constexpr long kOneLevelFrames = 2400;
+// A run of one level ends with its result, long before this: 30 s of clock, refilled once
+// by the time prop, is an hour's frames short of it.
+constexpr long kLevelRunFrames = 60 * 60 * 60;
+
+// The seed of a run: fixed for a run of one level, so its row names the seed that replays it.
+std::time_t runSeed(const Options& options, bool levelRun) {
+    std::time_t seed = options.seedTime.value_or(engine::wallClockSeconds());
+    if (levelRun) {
+        engine::fixWallClock(seed);
+    }
+    return seed;
+}
 
 }  // namespace
 
 FrameDriver::FrameDriver(const Options& options, const InputScript& script,
-                         engine::SdlRenderer& renderer, bool headless)
-    : m_options(options), m_script(script), m_renderer(renderer) {
+                         engine::SdlRenderer* renderer, bool headless)
+    : m_options(options),
+      m_script(script),
+      m_renderer(renderer),
+      m_headless(headless),
+      m_seed(runSeed(options, isLevelRun())),
+      m_bot(BotPolicy::create(options.policy.value_or("greedy"),
+                              static_cast<std::uint64_t>(m_seed))) {
     if (options.frames) {
         m_totalFrames = options.frames;
     } else if (!options.scriptPath.empty()) {
         m_totalFrames = script.getLastFrame() + 1;  // the last step's frame is drawn too
     } else if (headless) {
-        m_totalFrames = kOneLevelFrames;
+        m_totalFrames = isLevelRun() ? kLevelRunFrames : kOneLevelFrames;
     }
     if (!options.recordPath.empty()) {
         m_record.open(options.recordPath);
@@ -36,7 +56,7 @@ FrameDriver::FrameDriver(const Options& options, const InputScript& script,
 
 // A game that ended itself (the back key on the mode choice) closes the program.
 bool FrameDriver::wantsFrame(long frame) const {
-    if (engine::Director::getInstance()->hasEnded()) {
+    if (engine::Director::getInstance()->hasEnded() || (m_headless && m_levelOver)) {
         return false;
     }
     return !m_totalFrames || frame < *m_totalFrames;
@@ -47,51 +67,83 @@ bool FrameDriver::isScreenshotFrame(long frame) const {
         return false;
     }
     long number = frame + 1;
-    bool last = m_totalFrames && number == *m_totalFrames;
+    bool last = (m_totalFrames && number == *m_totalFrames) || (m_headless && m_levelOver);
     return last || (m_options.every > 0 && number % m_options.every == 0);
 }
 
 void FrameDriver::beforeFrame(long frame) {
+    if (frame == 0 && isLevelRun()) {
+        startLevelPlay(*m_options.mode, *m_options.level);
+    }
     m_script.play(frame);
     if (m_options.bot) {
-        engine::Director* director = engine::Director::getInstance();
-        if (std::optional<engine::Vec2> tap = m_bot.nextTap(director->getRunningScene(), frame)) {
-            botTap(frame, *tap);
+        const bool recording = !m_options.recordPath.empty();
+        if (std::optional<engine::Vec2> tapped =
+                m_bot.play(engine::Director::getInstance()->getRunningScene(), frame, recording)) {
+            recordTap(frame, *tapped);
         }
     }
-    if (isScreenshotFrame(frame)) {
-        m_renderer.keepNextFrame();
+    if (isScreenshotFrame(frame) && m_renderer) {
+        m_renderer->keepNextFrame();
     }
 }
 
-// Recorded taps are whole units, so that a browser's clicks, which land on whole pixels,
-// replay them exactly; a comment says whether the tap went to a board or led on.
-void FrameDriver::botTap(long frame, engine::Vec2 at) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!m_options.recordPath.empty()) {
-        at = engine::Vec2(std::round(at.x), std::round(at.y));
-        bool board = Bot::findBoard(director->getRunningScene()) != nullptr;
-        m_record << frame << " tap " << at.x << ' ' << at.y << (board ? "  # board" : "  # menu")
-                 << '\n'
-                 << std::flush;
+// A comment says whether the tap went to a board or led on.
+void FrameDriver::recordTap(long frame, engine::Vec2 at) {
+    if (m_options.recordPath.empty()) {
+        return;
     }
-    engine::View* view = director->getView();
-    view->designTouchBegan(0, at);
-    view->designTouchEnded(0, at);
+    bool board = Bot::findBoard(engine::Director::getInstance()->getRunningScene()) != nullptr;
+    m_record << frame << " tap " << at.x << ' ' << at.y << (board ? "  # board" : "  # menu")
+             << '\n'
+             << std::flush;
+}
+
+void FrameDriver::readLevelResult() {
+    std::optional<ShownResult> shown = shownResult();
+    if (!shown) {
+        return;
+    }
+    m_levelOver = true;
+    if (m_options.bot) {
+        GameData* data = GameData::getIns();
+        m_row = PlayRow{{*m_options.mode, *m_options.level, m_bot.getPolicy().name(), m_seed},
+                        data->getLimitScore(),
+                        data->getCurrentScore(),
+                        shown->stars,
+                        shown->passed,
+                        m_bot.getTally()};
+    }
 }
 
 bool FrameDriver::afterFrame(long frame) {
     if (!m_options.recordPath.empty() && !m_record) {
         return false;
     }
-    if (!isScreenshotFrame(frame)) {
+    if (isLevelRun() && !m_levelOver) {
+        readLevelResult();
+    }
+    if (!isScreenshotFrame(frame) || !m_renderer) {
         return true;
     }
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", frame + 1);
-    if (!m_renderer.savePng(m_options.screenshotDir + "/" + name)) {
+    if (!m_renderer->savePng(m_options.screenshotDir + "/" + name)) {
         return false;
     }
     ++m_screenshots;
     return true;
+}
+
+long FrameDriver::runFixedFrames() {
+    engine::Director* director = engine::Director::getInstance();
+    long frame = 0;
+    for (; wantsFrame(frame); ++frame) {
+        beforeFrame(frame);
+        director->stepFrame(1.0f / 60);
+        if (!afterFrame(frame)) {
+            return -1;
+        }
+    }
+    return frame;
 }

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
+
+#include "BotPolicy.h"
+#include "state/ModeType.h"
 
 namespace {
 
@@ -78,19 +82,104 @@ const std::map<std::string, ValueReader>& valueOptions() {
              return ok;
          }},
         {"--size", [](Options& o, const std::string& v) { return parseSize(v, o.headlessSize); }},
+        {"--policy",
+         [](Options& o, const std::string& v) {
+             o.policy = v;
+             return BotPolicy::create(v, 0) != nullptr;
+         }},
+        {"--mode",
+         [](Options& o, const std::string& v) {
+             long m = 0;
+             bool ok = parseLong(v, 1, m) && levelsInMode(static_cast<int>(m)) > 0;
+             o.mode = static_cast<int>(m);
+             return ok;
+         }},
+        {"--level",
+         [](Options& o, const std::string& v) {
+             long l = 0;
+             bool ok = parseLong(v, 1, l);
+             o.level = static_cast<int>(l);
+             return ok;
+         }},
+        {"--plays",
+         [](Options& o, const std::string& v) {
+             return parseLong(v, 1, o.plays) && o.plays <= Options::kMostPlays;
+         }},
+        {"--jobs",
+         [](Options& o, const std::string& v) {
+             long j = 0;
+             bool ok = parseLong(v, 1, j) && j <= 256;
+             o.jobs = j;
+             return ok;
+         }},
+        {"--out",
+         [](Options& o, const std::string& v) {
+             o.outDir = v;
+             return !v.empty();
+         }},
+        {"--play-timeout",
+         [](Options& o, const std::string& v) { return parseLong(v, 1, o.playTimeout); }},
     };
     return readers;
+}
+
+// The options that only a balance run reads, and those that it cannot take.
+const std::vector<std::string> kBalanceOnly = {"--plays", "--jobs", "--out", "--play-timeout"};
+const std::vector<std::string> kNotWithBalance = {"--bot",    "--script",         "--record",
+                                                  "--frames", "--seed-time",      "--data-dir",
+                                                  "--hold",   "--screenshot-dir", "--every"};
+const std::vector<std::string> kNotWithNoDraw = {"--screenshot-dir", "--every", "--hold", "--size"};
+
+bool anyGiven(const std::vector<std::string>& given, const std::vector<std::string>& names,
+              std::string& which) {
+    for (const std::string& name : names) {
+        for (const std::string& arg : given) {
+            if (arg == name) {
+                which = name;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Options that make sense alone but not together; `given` lists the options named.
+bool checkCombination(const Options& o, const std::vector<std::string>& given, std::string& error) {
+    std::string which;
+    if (o.balance && anyGiven(given, kNotWithBalance, which)) {
+        error = "--balance plays by itself and takes no " + which;
+    } else if (!o.balance && anyGiven(given, kBalanceOnly, which)) {
+        error = which + " belongs to --balance";
+    } else if (o.noDraw && anyGiven(given, kNotWithNoDraw, which)) {
+        error = "--no-draw draws no picture, so " + which + " has nothing to do";
+    } else if (o.level && !o.mode) {
+        error = "--level needs --mode";
+    } else if (o.mode && o.level && *o.level > levelsInMode(*o.mode)) {
+        error = "mode " + std::to_string(*o.mode) + " has no level " + std::to_string(*o.level);
+    } else if (o.mode && !o.level && !o.balance) {
+        error = "--mode needs --level (or --balance, to play every level of the mode)";
+    } else if (o.policy && !o.bot && !o.balance) {
+        error = "--policy chooses how a bot plays: use it with --bot or --balance";
+    }
+    return error.empty();
 }
 
 }  // namespace
 
 bool Options::parse(int argc, const char* const* argv, Options& options, std::string& error) {
+    std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        given.push_back(arg);
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--bot") {
             options.bot = true;
+        } else if (arg == "--no-draw") {
+            options.noDraw = true;
+            options.headless = true;
+        } else if (arg == "--balance") {
+            options.balance = true;
         } else if (arg == "--hold") {
             options.hold = true;
         } else if (arg == "--trace-input") {
@@ -116,7 +205,7 @@ bool Options::parse(int argc, const char* const* argv, Options& options, std::st
             return false;
         }
     }
-    return true;
+    return checkCombination(options, given, error);
 }
 
 std::string Options::usage() {
@@ -141,10 +230,19 @@ std::string Options::usage() {
            "  --every K            a screenshot every K frames\n"
            "  --size WxH           headless picture size in pixels (default 480x800), also\n"
            "                       the canvas size in a browser\n"
-           "  --bot                let a simple player tap the largest group on the board\n"
+           "  --bot                let a bot play: through the menus, then levels one after\n"
+           "                       the other\n"
+           "  --policy NAME        how the bot plays a level: greedy (default; a tile of the\n"
+           "                       largest group whenever the board takes a tap) or player\n"
+           "                       (a random group after 0.3 to 1.2 s, and each prop once)\n"
            "  --record FILE        write the bot's taps to FILE as a script (whole design\n"
            "                       units, each marked '# board' or '# menu'), which --script\n"
            "                       plays again\n"
+           "  --mode M --level L   start on level L of mode M (1 to 3), without the menus; a\n"
+           "                       headless run ends with the level's result, and with --bot\n"
+           "                       prints the play as a CSV row (as --balance writes it)\n"
+           "  --no-draw            step the game without drawing or sound, as fast as it\n"
+           "                       goes (implies --headless)\n"
            "  --data-dir DIR       keep progress and settings in DIR (default:\n"
            "                       $XDG_DATA_HOME/poprush, else ~/.local/share/poprush)\n"
            "  --assets-dir DIR     load the game's pictures and sounds from DIR (default:\n"
@@ -154,9 +252,19 @@ std::string Options::usage() {
            "  --page-steps         in a browser: run frames of 1/60 s only when the page\n"
            "                       calls poprush_run_frames(N) (for tests)\n"
            "  --seed-time T        use T (seconds since 1970) as the wall clock that seeds\n"
-           "                       new boards, so runs repeat exactly\n"
+           "                       new boards and the bot, so runs repeat exactly\n"
            "  --version            print the version and stop\n"
            "  --help               show this text\n"
+           "\n"
+           "Balance runs:\n"
+           "  --balance            play every level of every mode with both bots, on every\n"
+           "                       core, and write the plays and a summary per level as CSV;\n"
+           "                       --mode (and --level) and --policy narrow it down\n"
+           "  --plays N            plays per level and bot, each from its own seed (default 20)\n"
+           "  --jobs J             worker processes (default: one per core)\n"
+           "  --out DIR            where plays.csv and levels.csv go (default: balance)\n"
+           "  --play-timeout S     a play still running after S seconds counts as hung: its\n"
+           "                       worker is stopped and the run goes on (default 30)\n"
            "\n"
            "In a window: click or touch to tap, Escape is the back key (on the mode choice\n"
            "it closes the game).\n";

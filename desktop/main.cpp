@@ -8,26 +8,23 @@
 
 #include "AssetsFolder.h"
 #include "FrameDriver.h"
+#include "GameRuntime.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "WindowLoop.h"
-#include "app/GameApplication.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/backend/sdl/SdlAudio.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/backend/sdl/SdlWindow.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/platform/Clock.h"
-#include "engine/render/Backend.h"
 #include "engine/storage/FileUtils.h"
 
 #ifdef __EMSCRIPTEN__
 #include "WebPage.h"
+#else
+#include "BalanceRun.h"
 #endif
 
 using engine::Director;
@@ -109,30 +106,31 @@ void configureStorage(const Options& options) {
 #endif
 }
 
-/// Runs frames of 1/60 s onto an offscreen picture; returns the exit code.
+/// Runs frames of 1/60 s onto an offscreen picture, or onto none with --no-draw; returns
+/// the exit code.
 int runHeadless(const Options& options, const InputScript& script, engine::View& view) {
     view.setFrameSize(options.headlessSize.width, options.headlessSize.height);
-    std::unique_ptr<engine::SdlRenderer> renderer =
-        engine::SdlRenderer::createOffscreen(options.headlessSize, view.getDesignResolutionSize());
-    if (!renderer) {
-        return 1;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    if (!options.noDraw) {
+        renderer = engine::SdlRenderer::createOffscreen(options.headlessSize,
+                                                        view.getDesignResolutionSize());
+        if (!renderer) {
+            return 1;
+        }
     }
     Director* director = Director::getInstance();
     director->setRenderer(renderer.get());
-    FrameDriver driver(options, script, *renderer, true);
-    long frame = 0;
-    bool saved = true;
-    for (; driver.wantsFrame(frame) && saved; ++frame) {
-        driver.beforeFrame(frame);
-        director->stepFrame(1.0f / 60);
-        saved = driver.afterFrame(frame);
-    }
+    FrameDriver driver(options, script, renderer.get(), true);
+    long frames = driver.runFixedFrames();
     director->setRenderer(nullptr);
-    if (!options.screenshotDir.empty()) {
-        std::printf("poprush: %ld frames, %ld screenshots in %s\n", frame,
+    if (frames >= 0 && !options.screenshotDir.empty()) {
+        std::printf("poprush: %ld frames, %ld screenshots in %s\n", frames,
                     driver.getScreenshotCount(), options.screenshotDir.c_str());
     }
-    return saved ? 0 : 1;
+    if (driver.getPlayRow()) {
+        std::printf("%s\n%s\n", playCsvHeader().c_str(), toCsvLine(*driver.getPlayRow()).c_str());
+    }
+    return frames >= 0 ? 0 : 1;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -188,6 +186,12 @@ int main(int argc, char** argv) {
     if (code >= 0) {
         return code;
     }
+#ifndef __EMSCRIPTEN__
+    if (options.balance) {
+        configureStorage(options);
+        return runBalance(options);
+    }
+#endif
     bool headless = runsHeadless(options);
     engine::SdlSession session(headless);
     if (!session.isStarted()) {
@@ -199,21 +203,8 @@ int main(int argc, char** argv) {
         headless = true;
     }
     configureStorage(options);
-    engine::SdlBackend backend;
-    engine::Backend::setInstance(&backend);
-    engine::SdlAudio audio;
-    engine::AudioEngine::getInstance()->setBackend(&audio);
-    {
-        GameApplication app;
-        app.initGLContextAttrs();
-        app.applicationDidFinishLaunching();
-        engine::View* view = Director::getInstance()->getView();
-        code = headless ? runHeadless(options, script, *view) : runWindow(options, script, *view);
-        // Scenes and their textures go while the backend that made them is still here.
-        Director::getInstance()->reset();
-    }
-    engine::AudioEngine::getInstance()->setBackend(nullptr);
-    engine::Backend::setInstance(nullptr);
-    engine::AutoreleasePool::getInstance()->clear();
-    return code;
+    // A run without drawing is a run without sound too: no device, no mixing thread.
+    GameRuntime runtime(!options.noDraw);
+    engine::View* view = Director::getInstance()->getView();
+    return headless ? runHeadless(options, script, *view) : runWindow(options, script, *view);
 }

@@ -71,12 +71,89 @@ TEST(OptionsTest, BadArgumentsAreNamedInTheError) {
     }
 }
 
+TEST(OptionsTest, ReadsTheBotsAndTheBalanceOptions) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> args;
+        void (*check)(const Options&);
+    };
+    const Case cases[] = {
+        {"a level without drawing",
+         {"--no-draw", "--bot", "--policy", "player", "--mode", "2", "--level", "30"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.noDraw && o.headless && o.bot);
+             EXPECT_EQ(o.policy, "player");
+             EXPECT_EQ(o.mode, 2);
+             EXPECT_EQ(o.level, 30);
+         }},
+        {"a balance run with its defaults",
+         {"--balance"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.balance);
+             EXPECT_FALSE(o.policy || o.mode || o.jobs);
+             EXPECT_EQ(o.plays, 20);
+             EXPECT_EQ(o.outDir, "balance");
+             EXPECT_EQ(o.playTimeout, 30);
+         }},
+        {"a narrowed balance run",
+         {"--balance", "--mode", "3", "--policy", "greedy", "--plays", "5", "--jobs", "2", "--out",
+          "b", "--play-timeout", "4"},
+         [](const Options& o) {
+             EXPECT_EQ(o.mode, 3);
+             EXPECT_FALSE(o.level);
+             EXPECT_EQ(o.policy, "greedy");
+             EXPECT_EQ(o.plays, 5);
+             EXPECT_EQ(o.jobs, 2);
+             EXPECT_EQ(o.outDir, "b");
+             EXPECT_EQ(o.playTimeout, 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, o, error)) << c.name << ": " << error;
+        SCOPED_TRACE(c.name);
+        c.check(o);
+    }
+}
+
+TEST(OptionsTest, OptionsThatDoNotGoTogetherAreRefused) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--policy", "random"}, "--policy"},
+        {{"--policy", "player"}, "--bot"},
+        {{"--mode", "4", "--level", "1"}, "--mode"},
+        {{"--mode", "1", "--level", "21"}, "no level 21"},
+        {{"--mode", "1"}, "--level"},
+        {{"--level", "3"}, "--mode"},
+        {{"--no-draw", "--screenshot-dir", "s"}, "--screenshot-dir"},
+        {{"--balance", "--bot"}, "--bot"},
+        {{"--balance", "--script", "s.txt"}, "--script"},
+        {{"--balance", "--data-dir", "d"}, "--data-dir"},
+        {{"--balance", "--plays", "0"}, "--plays"},
+        {{"--balance", "--jobs", "0"}, "--jobs"},
+        {{"--plays", "3"}, "--balance"},
+        {{"--out", "b"}, "--balance"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error)) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
 TEST(OptionsTest, HelpNamesEveryOption) {
     std::string usage = Options::usage();
     for (const char* option :
-         {"--headless", "--frames", "--script", "--screenshot-dir", "--every", "--bot",
-          "--data-dir", "--seed-time", "--size", "--hold", "--trace-input", "--assets-dir",
-          "--page-steps", "--record", "--help"}) {
+         {"--headless",    "--frames",     "--script",     "--screenshot-dir", "--every",
+          "--bot",         "--data-dir",   "--seed-time",  "--size",           "--hold",
+          "--trace-input", "--assets-dir", "--page-steps", "--record",         "--help",
+          "--no-draw",     "--policy",     "--mode",       "--level",          "--balance",
+          "--plays",       "--jobs",       "--out",        "--play-timeout"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

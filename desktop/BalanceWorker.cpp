@@ -1,0 +1,120 @@
+#include "BalanceWorker.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "FrameDriver.h"
+#include "GameRuntime.h"
+#include "InputScript.h"
+#include "engine/backend/sdl/SdlSession.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace {
+
+bool writeAll(int fd, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads the next line of `fd` into `line`, keeping what follows it in `pending`; false at
+// the end of the input.
+bool readLine(int fd, std::string& pending, std::string& line) {
+    for (;;) {
+        size_t end = pending.find('\n');
+        if (end != std::string::npos) {
+            line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            return true;
+        }
+        char buffer[256];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        pending.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// The same run as `poprush --headless --no-draw --bot` of the play's level and seed.
+std::optional<PlayRow> play(const PlaySpec& spec) {
+    Options options;
+    options.headless = options.noDraw = options.bot = true;
+    options.policy = spec.policy;
+    options.mode = spec.mode;
+    options.level = spec.level;
+    options.seedTime = spec.seed;
+    InputScript noScript;
+    FrameDriver driver(options, noScript, nullptr, true);
+    driver.runFixedFrames();
+    return driver.getPlayRow();
+}
+
+}  // namespace
+
+std::string workerAnswer(size_t index, const std::optional<PlayRow>& row) {
+    if (row) {
+        return std::to_string(index) + " ok " + toCsvLine(*row) + "\n";
+    }
+    return std::to_string(index) + " error the level showed no result\n";
+}
+
+bool readWorkerAnswer(const std::string& line, WorkerAnswer& answer) {
+    size_t space = line.find(' ');
+    if (space == std::string::npos || space == 0) {
+        return false;
+    }
+    char* end = nullptr;
+    answer.index = std::strtoul(line.c_str(), &end, 10);
+    if (end != line.c_str() + space) {
+        return false;
+    }
+    std::string rest = line.substr(space + 1);
+    for (const char* word : {"ok ", "error "}) {
+        if (rest.rfind(word, 0) == 0) {
+            answer.ok = word[0] == 'o';
+            answer.text = rest.substr(std::string(word).size());
+            return true;
+        }
+    }
+    return false;
+}
+
+int runBalanceWorker(const std::vector<PlaySpec>& plan, int channel, const std::string& dataDir) {
+    // A tap or two a second of log lines, in thousands of plays, would be most of the work.
+    engine::setLogEnabled(false);
+    engine::FileUtils::getInstance()->setWritablePath(dataDir);
+    engine::SdlSession session(true);
+    if (!session.isStarted()) {
+        return kWorkerCannotStart;
+    }
+    GameRuntime runtime(false);
+    std::string pending;
+    for (std::string line; readLine(channel, pending, line);) {
+        char* end = nullptr;
+        unsigned long index = std::strtoul(line.c_str(), &end, 10);
+        if (end == line.c_str() || *end != '\0' || index >= plan.size()) {
+            return EXIT_FAILURE;
+        }
+        if (!writeAll(channel, workerAnswer(index, play(plan[index])))) {
+            return EXIT_FAILURE;
+        }
+    }
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,19 @@
+#include "BotPolicy.h"
+
+#include "GreedyPolicy.h"
+#include "PlayerPolicy.h"
+
+std::unique_ptr<BotPolicy> BotPolicy::create(const std::string& name, std::uint64_t seed) {
+    if (name == "greedy") {
+        return std::make_unique<GreedyPolicy>();
+    }
+    if (name == "player") {
+        return std::make_unique<PlayerPolicy>(seed);
+    }
+    return nullptr;
+}
+
+const std::vector<std::string>& BotPolicy::names() {
+    static const std::vector<std::string> known = {"greedy", "player"};
+    return known;
+}

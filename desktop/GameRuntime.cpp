@@ -1,0 +1,25 @@
+#include "GameRuntime.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/render/Backend.h"
+
+GameRuntime::GameRuntime(bool withSound) {
+    engine::Backend::setInstance(&m_loaders);
+    if (withSound) {
+        m_audio = std::make_unique<engine::SdlAudio>();
+        engine::AudioEngine::getInstance()->setBackend(m_audio.get());
+    }
+    m_app = std::make_unique<GameApplication>();
+    m_app->initGLContextAttrs();
+    m_app->applicationDidFinishLaunching();
+}
+
+GameRuntime::~GameRuntime() {
+    engine::Director::getInstance()->reset();
+    m_app.reset();
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    engine::Backend::setInstance(nullptr);
+    engine::AutoreleasePool::getInstance()->clear();
+}

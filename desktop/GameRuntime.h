@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "app/GameApplication.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlBackend.h"
+
+/// The game on the desktop's backends for as long as it lives: SDL's image and font
+/// loaders, the sound device unless the run is silent, and the application launched on
+/// its start screen. SDL must be started first and stopped after.
+class GameRuntime {
+public:
+    /// Installs the backends (with sound when `withSound`) and launches the game.
+    explicit GameRuntime(bool withSound);
+    /// Drops the scenes and their textures while the backends that made them are still
+    /// installed, then the application and the backends.
+    ~GameRuntime();
+    GameRuntime(const GameRuntime&) = delete;
+    GameRuntime& operator=(const GameRuntime&) = delete;
+
+private:
+    engine::SdlBackend m_loaders;
+    std::unique_ptr<engine::SdlAudio> m_audio;
+    std::unique_ptr<GameApplication> m_app;
+};

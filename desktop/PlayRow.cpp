@@ -1,0 +1,48 @@
+#include "PlayRow.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "BotPolicy.h"
+
+std::string playCsvHeader() {
+    return "mode,level,bot,seed,target,score,stars,passed,taps,groups_popped,combo_peak";
+}
+
+std::string toCsvLine(const PlayRow& row) {
+    std::ostringstream line;
+    line << row.spec.mode << ',' << row.spec.level << ',' << row.spec.policy << ','
+         << static_cast<long long>(row.spec.seed) << ',' << row.target << ',' << row.score << ','
+         << row.stars << ',' << (row.passed ? 1 : 0) << ',' << row.tally.taps << ','
+         << row.tally.groupsPopped << ',' << row.tally.comboPeak;
+    return line.str();
+}
+
+bool fromCsvLine(const std::string& line, PlayRow& row) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+        fields.push_back(field);
+    }
+    if (fields.size() != 11 || !BotPolicy::create(fields[2], 0)) {
+        return false;
+    }
+    long long numbers[10];
+    const int numberFields[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 10; ++i) {
+        char end = 0;
+        if (std::sscanf(fields[numberFields[i]].c_str(), "%lld%c", &numbers[i], &end) != 1) {
+            return false;
+        }
+    }
+    row.spec = {static_cast<int>(numbers[0]), static_cast<int>(numbers[1]), fields[2],
+                static_cast<std::time_t>(numbers[2])};
+    row.target = static_cast<int>(numbers[3]);
+    row.score = static_cast<int>(numbers[4]);
+    row.stars = static_cast<int>(numbers[5]);
+    row.passed = numbers[6] != 0;
+    row.tally = {static_cast<int>(numbers[7]), static_cast<int>(numbers[8]),
+                 static_cast<int>(numbers[9])};
+    return true;
+}
