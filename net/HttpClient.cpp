@@ -201,7 +201,9 @@ void HttpClient::endResponse(ReadOutcome outcome) {
             notifyEvent(HTTP_NOTIFY_COMPLETE, nullptr);
             return;
         case ReadOutcome::Rejected:
+            // The request ends here: the peer's later close must not end it a second time.
             LOG_INFO("HTTP status %d", m_reader.statusCode());
+            m_socket.close();
             notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
             return;
         case ReadOutcome::Malformed:
