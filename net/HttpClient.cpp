@@ -65,7 +65,7 @@ void HttpClient::setHandler(HttpNotifyCallback callback, void* userData) {
 void HttpClient::get(const char* url, int rangeStart) {
     close();
     if (rangeStart < 0 || startRequest(url) != UrlCheck::Ok) {
-        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+        fail(Failure::Kind::BadUrl, 0);
         return;
     }
     m_rangeStart = rangeStart;
@@ -81,7 +81,7 @@ void HttpClient::post(const char* url, const char* data, int len) {
         return;  // the owner's own time-out ends such a request
     }
     if (check != UrlCheck::Ok || len < 0 || (len > 0 && !data)) {
-        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+        fail(Failure::Kind::BadUrl, 0);
         return;
     }
     m_body.reset(new unsigned char[len > 0 ? len : 1]);  // present even when empty: a POST
@@ -137,13 +137,14 @@ void HttpClient::close() {
     m_rangeStart = 0;
     m_port = 0;
     m_reader.reset(0, false);
+    m_failure = Failure();
 }
 
 void HttpClient::onConnect(bool ok) {
     if (ok) {
         sendRequest();
     } else {
-        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+        fail(m_socket.failure().kind, m_socket.failure().code);
     }
 }
 
@@ -204,14 +205,14 @@ void HttpClient::endResponse(ReadOutcome outcome) {
             // The request ends here: the peer's later close must not end it a second time.
             LOG_INFO("HTTP status %d", m_reader.statusCode());
             m_socket.close();
-            notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+            fail(Failure::Kind::HttpStatus, m_reader.statusCode());
             return;
         case ReadOutcome::Malformed:
             LOG_INFO("unreadable response: %s", m_reader.headError() != HeadError::None
                                                     ? describe(m_reader.headError())
                                                     : describe(m_reader.chunkError()));
             m_socket.close();
-            notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+            fail(Failure::Kind::BadResponse, 0);
             return;
         case ReadOutcome::Redirect:
             followRedirect();
@@ -225,7 +226,7 @@ void HttpClient::followRedirect() {
     int len = m_reader.redirectLength();
     if (len >= kMaxUrl) {
         m_socket.close();
-        notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
+        fail(Failure::Kind::BadResponse, 0);
         return;
     }
     char target[kMaxUrl];
@@ -239,6 +240,11 @@ void HttpClient::notifyEvent(HTTPNOTIFY event, void* param) {
     if (m_callback) {
         m_callback(m_userData, event, param);
     }
+}
+
+void HttpClient::fail(Failure::Kind kind, int code) {
+    m_failure = {kind, code};
+    notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
 }
 
 void HttpClient::onReaderEvent(void* self, HTTPNOTIFY event, void* param) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "net/Failure.h"
 #include "net/HttpNotify.h"
 #include "net/HttpResponseReader.h"
 #include "net/ISocketEventHandler.h"
@@ -42,6 +43,9 @@ public:
     void close();
     /// Returns the status code of the current response, 0 until its head has been read.
     int getStatusCode() const { return m_reader.statusCode(); }
+    /// Returns why the request raised HTTP_NOTIFY_ERROR; kind None until it has, and again
+    /// after close() or the next request.
+    const Failure& failure() const { return m_failure; }
 
     /// Socket events; they drive the request.
     int onReceive(unsigned char* data, int len) override;
@@ -56,6 +60,7 @@ private:
     void endResponse(ReadOutcome outcome);
     void followRedirect();
     void notifyEvent(HTTPNOTIFY event, void* param);
+    void fail(Failure::Kind kind, int code);
     static void onReaderEvent(void* self, HTTPNOTIFY event, void* param);
 
     Socket m_socket;
@@ -71,6 +76,7 @@ private:
     int m_bodyLength = 0;
     int m_rangeStart = 0;
     HttpResponseReader m_reader;
+    Failure m_failure;
 };
 
 }  // namespace net

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -66,19 +67,23 @@ void HttpFile::begin(const char* url, const char* fileName, bool resume, bool ke
     close();
     if (std::strlen(url) >= sizeof m_url || std::strlen(fileName) >= sizeof m_fileName) {
         LOG_INFO("HttpFile: URL or file name longer than %d characters", kMaxPath - 1);
-        NotifyEvent(HTTP_FILE_FAILED, nullptr);
+        bool urlTooLong = std::strlen(url) >= sizeof m_url;
+        failWith(urlTooLong ? Failure::Kind::BadUrl : Failure::Kind::FileCreate,
+                 urlTooLong ? 0 : ENAMETOOLONG);
         return;
     }
     std::strcpy(m_url, url);
     std::strcpy(m_fileName, fileName);
     std::snprintf(m_tmpName, sizeof m_tmpName, "%s.tmp", m_fileName);
     if (!openTmpFile(keepPartial)) {
+        int error = errno;
         LOG_INFO("HttpFile: cannot create %s", m_tmpName);
-        NotifyEvent(HTTP_FILE_FAILED, nullptr);
+        failWith(Failure::Kind::FileCreate, error);
         return;
     }
     m_resume = resume;
-    m_timeoutMs = kFirstPieceTimeoutMs;
+    m_timeoutMs = m_firstPieceTimeoutMs;
+    m_repeatsWithoutData = 0;
     m_lastActivity = m_clock->now();
     requestFrom(m_received);
 }
@@ -145,7 +150,8 @@ void HttpFile::drive() {
 void HttpFile::repeatRequest() {
     LOG_INFO("HttpFile::onTimer no data for %d ms, asking again from byte %d", m_timeoutMs,
              m_resume ? m_received : 0);
-    m_timeoutMs = kFirstPieceTimeoutMs;
+    m_timeoutMs = m_firstPieceTimeoutMs;
+    ++m_repeatsWithoutData;
     m_lastActivity = m_clock->now();
     if (!m_resume) {
         restartFile();
@@ -174,7 +180,7 @@ void HttpFile::onHttpEvent(void* self, HTTPNOTIFY event, void* param) {
             file->onComplete();
             break;
         case HTTP_NOTIFY_ERROR:
-            file->NotifyEvent(HTTP_FILE_FAILED, nullptr);
+            file->failWith(file->m_client.failure().kind, file->m_client.failure().code);
             break;
         default:  // a closed connection is repeated by the watchdog
             break;
@@ -193,12 +199,14 @@ void HttpFile::onData(const HTTP_PIECE* piece) {
     }
     checkIgnoredRange();
     if (std::fwrite(piece->data, 1, piece->len, m_file) != static_cast<size_t>(piece->len)) {
+        int error = errno;
         LOG_INFO("HttpFile: writing %s failed after %d bytes", m_tmpName, m_received);
-        fail();
+        failWriting(error);
         return;
     }
     m_received += piece->len;
-    m_timeoutMs = kNextPieceTimeoutMs;
+    m_timeoutMs = m_nextPieceTimeoutMs;
+    m_repeatsWithoutData = 0;
     m_lastActivity = m_clock->now();
     NotifyEvent(HTTP_FILE_PROGRESS, intParam(m_received));
 }
@@ -226,17 +234,19 @@ void HttpFile::onComplete() {
         return;
     }
     bool written = std::fclose(m_file) == 0;
+    int error = errno;
     m_file = nullptr;
     // rename() replaces any file at the target name in one step.
     if (!written || std::rename(m_tmpName, m_fileName) != 0) {
+        error = written ? errno : error;
         LOG_INFO("HttpFile: cannot finish %s", m_fileName);
-        NotifyEvent(HTTP_FILE_FAILED, nullptr);
+        failWith(written ? Failure::Kind::FileRename : Failure::Kind::FileWrite, error);
         return;
     }
     NotifyEvent(HTTP_FILE_DONE, nullptr);
 }
 
-void HttpFile::fail() {
+void HttpFile::failWriting(int error) {
     m_client.close();
     // Only what reached the disk counts: the file is opened again at its size,
     // and whatever the write buffer still held is dropped.
@@ -245,7 +255,17 @@ void HttpFile::fail() {
     if (!openTmpFile(true)) {
         LOG_INFO("HttpFile: cannot open %s again", m_tmpName);
     }
+    failWith(Failure::Kind::FileWrite, error);
+}
+
+void HttpFile::failWith(Failure::Kind kind, int code) {
+    m_failure = {kind, code};
     NotifyEvent(HTTP_FILE_FAILED, nullptr);
+}
+
+void HttpFile::setTimeouts(int firstPieceMs, int nextPieceMs) {
+    m_firstPieceTimeoutMs = firstPieceMs;
+    m_nextPieceTimeoutMs = nextPieceMs;
 }
 
 void HttpFile::NotifyEvent(HTTP_FILE_EVENT event, void* param) {

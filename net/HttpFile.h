@@ -27,8 +27,9 @@ typedef void (*HttpFileCallback)(void* userData, HTTP_FILE_EVENT event, void* pa
 /// Downloads one URL into one file. The bytes go to the target name with ".tmp"
 /// appended, renamed to the target only once complete, so a partial download
 /// never takes the target's place. A watchdog repeats the request after 60 s
-/// without a first piece or 10 s without a further one; with resume on, the
-/// repeat asks only for the missing bytes. Runs on the thread of its tick source.
+/// without a first piece or 10 s without a further one (setTimeouts changes
+/// both), without end; with resume on, the repeat asks only for the missing
+/// bytes. Runs on the thread of its tick source.
 ///
 ///     HttpFile file(&ticks);
 ///     file.setHandler(onFileEvent, this);
@@ -67,6 +68,14 @@ public:
     void onTimer(float dt);
     /// Returns true while a download is under way.
     bool downloading() const { return m_file != nullptr; }
+    /// Returns why the last HTTP_FILE_FAILED was raised (kind None before any).
+    const Failure& failure() const { return m_failure; }
+    /// Sets the silence allowed before the watchdog repeats the request: before the first
+    /// piece of a request and after each further one (kFirstPieceTimeoutMs and
+    /// kNextPieceTimeoutMs until set). Takes effect from the next piece or request.
+    void setTimeouts(int firstPieceMs, int nextPieceMs);
+    /// Returns how many times the watchdog has repeated the request since data last arrived.
+    int getRepeatsWithoutData() const { return m_repeatsWithoutData; }
 
 private:
     static void onHttpEvent(void* self, HTTPNOTIFY event, void* param);
@@ -82,7 +91,8 @@ private:
     void onComplete();
     void checkIgnoredRange();
     void restartFile();
-    void fail();
+    void failWriting(int error);
+    void failWith(Failure::Kind kind, int code);
 
     TickSource* m_ticks;
     const Clock* m_clock;
@@ -95,7 +105,11 @@ private:
     int m_total = 0;
     int m_received = 0;
     int m_rangeStart = 0;  // the first byte asked for by the request under way
+    int m_firstPieceTimeoutMs = kFirstPieceTimeoutMs;
+    int m_nextPieceTimeoutMs = kNextPieceTimeoutMs;
     int m_timeoutMs = kFirstPieceTimeoutMs;
+    int m_repeatsWithoutData = 0;
+    Failure m_failure;
     timeval m_lastActivity{};
     bool m_resume = false;
     char m_url[kMaxPath] = {};

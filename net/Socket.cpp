@@ -61,6 +61,7 @@ void Socket::connect(const char* host, unsigned short port) {
     finishResolution();
     ++m_generation;
     m_buffered = 0;  // a new connection never sees bytes of the one before
+    m_failure = Failure();
     if (isIP(host)) {
         connectAddress(host, port);
         return;
@@ -78,6 +79,7 @@ void Socket::connect(const char* host, unsigned short port) {
         }
         m_resolving = false;
         m_failPending = true;
+        m_failure = {Failure::Kind::ConnectFailed, started};
         LOG_INFO("\xBD\xE2\xCE\xF6\xD3\xF2\xC3\xFB\xB4\xED\xCE\xF3...");  // 解析域名错误...
     }
 }
@@ -89,13 +91,14 @@ void Socket::connectAddress(const char* host, unsigned short port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     if (inet_pton(AF_INET, host, &address.sin_addr) != 1) {
-        m_failPending = true;  // digits and dots, but no address: fails like an unreachable host
+        m_failPending = true;  // digits and dots, but no address: fails like an unknown host
+        m_failure = {Failure::Kind::NoSuchHost, 0};
         return;
     }
     m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
     LOG_INFO("m_socket = %d", m_fd);
     if (m_fd < 0) {
-        onConnect(false);
+        failConnect(Failure::Kind::ConnectFailed, getError());
         return;
     }
     setNonblocking(m_fd);
@@ -173,16 +176,20 @@ bool Socket::checkConnect() {
     pollfd entry = {m_fd, POLLIN | POLLOUT | POLLPRI, 0};
     int ready = ::poll(&entry, 1, 0);
     if (ready < 0) {
-        onConnect(false);
+        failConnect(Failure::Kind::ConnectFailed, getError());
     } else if (ready > 0) {
         // A refused or failed attempt also makes the descriptor ready; its error tells them apart.
         int error = 0;
         socklen_t size = sizeof(error);
         getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size);
-        onConnect(error == 0);
+        if (error == 0) {
+            onConnect(true);
+        } else {
+            failConnect(Failure::Kind::ConnectFailed, error);
+        }
     } else if (timeDiff(m_clock->now(), m_connectStart) > kConnectTimeoutMs) {
         LOG_INFO("\xC1\xAC\xBD\xD3\xB7\xFE\xCE\xF1\xC6\xF7\xB3\xAC\xCA\xB1");  // 连接服务器超时
-        onConnect(false);
+        failConnect(Failure::Kind::ConnectFailed, ETIMEDOUT);
     }
     return false;
 }
@@ -198,7 +205,7 @@ void Socket::parseHostName() {
     }
     if (ip == "0") {
         LOG_INFO("\xBD\xE2\xCE\xF6\xD3\xF2\xC3\xFB\xB4\xED\xCE\xF3...");  // 解析域名错误...
-        onConnect(false);
+        failConnect(Failure::Kind::NoSuchHost, 0);
         return;
     }
     LOG_INFO("\xBD\xE2\xCE\xF6\xD3\xF2\xC3\xFB\xB3\xC9\xB9\xA6...");  // 解析域名成功...
@@ -227,6 +234,11 @@ void Socket::onConnect(bool ok) {
     if (m_handler) {
         m_handler->onConnect(ok);
     }
+}
+
+void Socket::failConnect(Failure::Kind kind, int code) {
+    m_failure = {kind, code};
+    onConnect(false);
 }
 
 int Socket::onRecv(unsigned char* data, int len) {

@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include "net/Failure.h"
 #include "net/ISocketEventHandler.h"
 
 namespace net {
@@ -46,6 +47,9 @@ public:
     void close();
     /// Returns true once the connection is established, until it is closed.
     bool isConnected() const { return m_connected; }
+    /// Returns why the last connection attempt failed (NoSuchHost or ConnectFailed); kind None
+    /// while none has since connect().
+    const Failure& failure() const { return m_failure; }
     /// Returns true when every character is a decimal digit or a full stop (the empty text too).
     static bool isIP(const char* text);
 
@@ -55,6 +59,7 @@ private:
     void parseHostName();
     void finishResolution();
     void onConnect(bool ok);
+    void failConnect(Failure::Kind kind, int code);
     int onRecv(unsigned char* data, int len);
     void offerBuffer();
     void closeWithEvent();
@@ -69,6 +74,7 @@ private:
     bool m_resolving = false;            // this socket's name resolution is pending
     bool m_connectWhenResolved = false;  // cleared by close(): the resolution then leads nowhere
     bool m_failPending = false;          // the attempt failed before any socket existed
+    Failure m_failure;
     unsigned short m_port = 0;
     unsigned m_generation = 0;  // advanced by connect(), so loops notice a new connection
 };

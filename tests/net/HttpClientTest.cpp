@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +106,9 @@ TEST(HttpClientTest, UnusableUrlsAreRefusedAtOnce) {
         client.setHandler(&HttpEventLog::callback, &getLog);
         client.get(c.url.c_str(), c.rangeStart);
         EXPECT_EQ(c.getEvents, getLog.events()) << c.name;
+        EXPECT_EQ(client.failure().kind,
+                  *c.getEvents ? net::Failure::Kind::BadUrl : net::Failure::Kind::None)
+            << c.name;
         HttpEventLog postLog;
         client.setHandler(&HttpEventLog::callback, &postLog);
         if (c.rangeStart == 0) {
@@ -124,6 +128,7 @@ TEST(HttpClientTest, DottedHostThatIsNoAddressFailsInTheNextUpdate) {
         EXPECT_EQ("", log.events()) << url;
         client.update(0);
         EXPECT_EQ("error", log.events()) << url;
+        EXPECT_EQ(client.failure().kind, net::Failure::Kind::NoSuchHost) << url;
     }
 }
 
@@ -139,6 +144,8 @@ TEST(HttpClientTest, RefusedConnectionIsAnError) {
     client.get(localUrl(closedPort, "/x").c_str(), 0);
     EXPECT_TRUE(nettest::driveUntilFinished(client, log));
     EXPECT_EQ("error", log.events());
+    EXPECT_EQ(client.failure().kind, net::Failure::Kind::ConnectFailed);
+    EXPECT_EQ(client.failure().code, ECONNREFUSED);
 }
 
 nettest::ServerScript answer(const std::string& bytes) {

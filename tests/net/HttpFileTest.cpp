@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -289,6 +290,8 @@ TEST_F(HttpFileTest, RefusedAnswerFailsAndIsRepeated) {
     file.download(url.c_str(), target.c_str(), false);
     ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_FAILED); }));
     EXPECT_TRUE(file.downloading());
+    EXPECT_EQ(file.failure().kind, Failure::Kind::HttpStatus);
+    EXPECT_EQ(file.failure().code, 404);
     silence(HttpFile::kFirstPieceTimeoutMs + 1);
     ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
     EXPECT_EQ(readFile(target), "back");
@@ -299,10 +302,15 @@ TEST_F(HttpFileTest, BadTargetsFailOnceAndLeaveNothingRunning) {
         const char* name;
         std::string url;
         std::string fileName;
+        Failure::Kind why;
+        int code;
     } rows[] = {
-        {"no such directory", "http://127.0.0.1:1/f", (dir / "missing" / "f.bin").string()},
-        {"file name too long", "http://127.0.0.1:1/f", std::string(HttpFile::kMaxPath, 'n')},
-        {"URL too long", "http://127.0.0.1:1/" + std::string(HttpFile::kMaxPath, 'u'), target},
+        {"no such directory", "http://127.0.0.1:1/f", (dir / "missing" / "f.bin").string(),
+         Failure::Kind::FileCreate, ENOENT},
+        {"file name too long", "http://127.0.0.1:1/f", std::string(HttpFile::kMaxPath, 'n'),
+         Failure::Kind::FileCreate, ENAMETOOLONG},
+        {"URL too long", "http://127.0.0.1:1/" + std::string(HttpFile::kMaxPath, 'u'), target,
+         Failure::Kind::BadUrl, 0},
     };
     for (const Row& row : rows) {
         events.clear();
@@ -311,6 +319,8 @@ TEST_F(HttpFileTest, BadTargetsFailOnceAndLeaveNothingRunning) {
         ticks.advance(0.5f);
         ASSERT_EQ(events.size(), 1u) << row.name;
         EXPECT_EQ(events[0].event, HTTP_FILE_FAILED) << row.name;
+        EXPECT_EQ(file.failure().kind, row.why) << row.name;
+        EXPECT_EQ(file.failure().code, row.code) << row.name;
         EXPECT_FALSE(file.downloading()) << row.name;
     }
     EXPECT_TRUE(filesInDir().empty());
@@ -359,8 +369,35 @@ TEST_F(HttpFileTest, FailedWriteGoesOnFromWhatReachedTheDisk) {
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, SIG_DFL);
     ASSERT_TRUE(failed);
+    EXPECT_EQ(file.failure().kind, Failure::Kind::FileWrite);
+    EXPECT_EQ(file.failure().code, EFBIG);
 
     silence(HttpFile::kFirstPieceTimeoutMs + 1);
     ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
     EXPECT_EQ(sha(readFile(target)), sha(content));
+}
+
+// An owner that gives up on a silent server counts the repeats, and a program may allow less
+// silence than the phone's defaults.
+TEST_F(HttpFileTest, RepeatsWithoutDataAreCountedUntilDataComes) {
+    std::string content = randomBytes(3000, 9);
+    ScriptedHttpServer server;
+    server.play({{"", {}}, {"", {}}, chunkThenSilence(content.substr(0, 1000)), {"", {}}});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.setTimeouts(500, 200);
+    file.download(url.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return server.connections() == 1; }));
+    EXPECT_EQ(file.getRepeatsWithoutData(), 0);
+    silence(500);
+    EXPECT_EQ(file.getRepeatsWithoutData(), 0) << "not yet more than 500 ms";
+    silence(1);
+    EXPECT_EQ(file.getRepeatsWithoutData(), 1);
+    ASSERT_TRUE(tickUntil([&] { return server.connections() == 2; }));
+    silence(501);
+    EXPECT_EQ(file.getRepeatsWithoutData(), 2);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_PROGRESS, 1000); }));
+    EXPECT_EQ(file.getRepeatsWithoutData(), 0) << "data came";
+    silence(201);
+    EXPECT_EQ(file.getRepeatsWithoutData(), 1) << "200 ms after a piece";
+    ASSERT_TRUE(tickUntil([&] { return server.connections() == 4; }));
 }

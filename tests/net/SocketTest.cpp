@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -170,6 +171,7 @@ TEST(SocketTest, UnresolvableNameFailsWithoutCreatingASocket) {
     socket.connect(kUnresolvable.c_str(), 80);
     updateUntil(socket, handler, 1);
     EXPECT_EQ("connect failed", handler.joined());
+    EXPECT_EQ(socket.failure().kind, net::Failure::Kind::NoSuchHost);
     EXPECT_TRUE(log.contains("解析域名错误..."));
     EXPECT_FALSE(loggedPrefix(log, "m_socket = "));
 }
@@ -184,6 +186,8 @@ TEST(SocketTest, SecondResolutionWhileOneIsPendingFails) {
     b.connect("localhost", listener.port());
     b.update();
     EXPECT_EQ("connect failed", second.joined());
+    EXPECT_EQ(b.failure().kind, net::Failure::Kind::ConnectFailed);
+    EXPECT_EQ(b.failure().code, EBUSY);
     updateUntil(a, first, 1);
     EXPECT_EQ("connect ok", first.joined());
     // The resolver is free again once the first resolution has been taken.
@@ -202,6 +206,7 @@ TEST(SocketTest, DottedTextThatIsNoAddressFailsInTheNextUpdateWithoutASocket) {
         EXPECT_TRUE(handler.events.empty()) << '"' << host << '"';
         socket.update();
         EXPECT_EQ("connect failed", handler.joined()) << '"' << host << '"';
+        EXPECT_EQ(socket.failure().kind, net::Failure::Kind::NoSuchHost) << '"' << host << '"';
         EXPECT_FALSE(loggedPrefix(log, "m_socket = ")) << '"' << host << '"';
     }
 }
@@ -219,6 +224,10 @@ TEST(SocketTest, RefusedConnectionFails) {
     updateUntil(socket, handler, 1);
     EXPECT_EQ("connect failed", handler.joined());
     EXPECT_FALSE(socket.isConnected());
+    EXPECT_EQ(socket.failure().kind, net::Failure::Kind::ConnectFailed);
+    EXPECT_EQ(socket.failure().code, ECONNREFUSED);
+    socket.connect("127.0.0.1", port);
+    EXPECT_EQ(socket.failure().kind, net::Failure::Kind::None) << "a new attempt starts clean";
 }
 
 // Fills the accept queue of a listener that never accepts, so that a further connection attempt
@@ -259,6 +268,7 @@ TEST(SocketTest, ConnectTimesOutAfter15000ms) {
     clock.advanceMs(1);
     socket.update();
     EXPECT_EQ("connect failed", handler.joined());
+    EXPECT_EQ(socket.failure().code, ETIMEDOUT);
     EXPECT_TRUE(log.contains("连接服务器超时"));
     EXPECT_TRUE(log.contains("连接服务器失败"));
     for (int fd : fillers) {
