@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
+#include <string>
 #include <thread>
 
 #include "net/Log.h"
@@ -26,13 +27,15 @@ void onInterrupt(int) {
     g_interrupted = 1;
 }
 
-// The library's log lines are kept from the progress line; the last few
-// explain a failure.
-std::mutex g_logLock;
-std::deque<std::string> g_lastLogs;
-const size_t kLogsKept = 3;
+// The library logs for a program's developer, not for the person who runs netfetch: its lines
+// go nowhere unless --verbose asks for them, and then each clears the progress bar first.
+bool g_logClearsBar = false;
 
-const size_t kTimestampLength = 20;  // "YYYY-MM-DD hh:mm:ss "
+void dropLogLine(const char*) {}
+
+void printLogLine(const char* line) {
+    std::fprintf(stderr, "%s%s\n", g_logClearsBar ? "\r\033[K" : "", line);
+}
 
 int terminalWidth() {
     winsize size{};
@@ -51,12 +54,59 @@ double seconds(SteadyClock::duration span) {
     return std::chrono::duration<double>(span).count();
 }
 
+bool readInt(const std::string& text, int lowest, int highest, int* value) {
+    char* end = nullptr;
+    long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < lowest || number > highest) {
+        return false;
+    }
+    *value = static_cast<int>(number);
+    return true;
+}
+
+// Seconds, fractions allowed, as a whole number of milliseconds from 1 ms to an hour.
+bool readSeconds(const std::string& text, int* milliseconds) {
+    char* end = nullptr;
+    double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(number >= 0.001 && number <= 3600)) {
+        return false;
+    }
+    *milliseconds = static_cast<int>(std::lround(number * 1000));
+    return true;
+}
+
+// Reads the value of the option argv[*i] into `options`; false with the reason in `error`.
+bool readValueOption(int argc, char** argv, int* i, Netfetch::Options* options,
+                     std::string* error) {
+    const std::string name = argv[*i];
+    if (*i + 1 >= argc) {
+        *error = name + " needs a value";
+        return false;
+    }
+    const std::string value = argv[++*i];
+    bool ok = name == "--retries" ? readInt(value, 0, 1000, &options->retries)
+                                  : readSeconds(value, &options->timeoutMs);
+    if (!ok) {
+        *error = "bad value for " + name + ": " + value;
+    }
+    return ok;
+}
+
+std::string systemError(int code) {
+    return std::strerror(code);
+}
+
 }  // namespace
 
 const char* Netfetch::usage() {
-    return "usage: netfetch URL FILE [--resume]\n"
+    return "usage: netfetch URL FILE [--resume] [--retries N] [--timeout SECONDS] [--verbose]\n"
            "  Downloads URL (http://host[:port]/path) into FILE through FILE.tmp.\n"
-           "  --resume  goes on from the FILE.tmp that an interrupted run left.\n";
+           "  --resume           goes on from the FILE.tmp that an interrupted run left.\n"
+           "  --retries N        asks again up to N times when the server falls silent\n"
+           "                     (default 3).\n"
+           "  --timeout SECONDS  the silence that counts as falling silent (default 60 s\n"
+           "                     before the first byte of an answer, 10 s after each piece).\n"
+           "  --verbose          also shows the network library's own log lines.\n";
 }
 
 bool Netfetch::parse(int argc, char** argv, Options* options, std::string* error) {
@@ -65,6 +115,12 @@ bool Netfetch::parse(int argc, char** argv, Options* options, std::string* error
         std::string arg = argv[i];
         if (arg == "--resume") {
             options->resume = true;
+        } else if (arg == "--verbose") {
+            options->verbose = true;
+        } else if (arg == "--retries" || arg == "--timeout") {
+            if (!readValueOption(argc, argv, &i, options, error)) {
+                return false;
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;
@@ -93,14 +149,6 @@ Netfetch::Netfetch(const Options& options)
     }
 }
 
-void Netfetch::onLogLine(const char* line) {
-    std::lock_guard<std::mutex> scope(g_logLock);
-    g_lastLogs.push_back(std::strlen(line) > kTimestampLength ? line + kTimestampLength : line);
-    if (g_lastLogs.size() > kLogsKept) {
-        g_lastLogs.pop_front();
-    }
-}
-
 void Netfetch::onEvent(void* self, HTTP_FILE_EVENT event, void* param) {
     Netfetch* fetch = static_cast<Netfetch*>(self);
     int value = static_cast<int>(reinterpret_cast<intptr_t>(param));
@@ -125,11 +173,15 @@ void Netfetch::onEvent(void* self, HTTP_FILE_EVENT event, void* param) {
 int Netfetch::run() {
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    LogSink previous = setLogSink(&Netfetch::onLogLine);
+    g_logClearsBar = m_terminal;
+    LogSink previous = setLogSink(m_options.verbose ? &printLogLine : &dropLogLine);
     // A program has no frames to share with, so it drives the downloader every
     // millisecond instead of every 0.1 s; each call still keeps to its budget.
     HttpFile file;
     file.setHandler(&Netfetch::onEvent, this);
+    if (m_options.timeoutMs > 0) {
+        file.setTimeouts(m_options.timeoutMs, m_options.timeoutMs);
+    }
     m_start = SteadyClock::now();
     m_lastLine = m_start;
     if (m_options.resume) {
@@ -140,7 +192,7 @@ int Netfetch::run() {
         file.download(m_options.url.c_str(), m_options.file.c_str(), true);
     }
     auto nextLine = m_start;
-    while (!m_done && !m_failed && !g_interrupted) {
+    while (!m_done && !m_failed && !g_interrupted && !stalled(file)) {
         file.onTimer(0.001f);
         auto now = SteadyClock::now();
         if (now >= nextLine) {
@@ -149,9 +201,15 @@ int Netfetch::run() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    int code = finish(SteadyClock::now());
+    int code = finish(SteadyClock::now(), file);
     setLogSink(previous);
     return code;
+}
+
+// The downloader itself never gives up on a silent server; a program that a person waits
+// for does, after the retries it was allowed.
+bool Netfetch::stalled(const HttpFile& file) const {
+    return file.getRepeatsWithoutData() > m_options.retries;
 }
 
 void Netfetch::show(SteadyClock::time_point now) {
@@ -172,7 +230,7 @@ void Netfetch::drawBar() {
     std::fflush(stderr);
 }
 
-int Netfetch::finish(SteadyClock::time_point now) {
+int Netfetch::finish(SteadyClock::time_point now, HttpFile& file) {
     if (m_terminal) {
         if (m_done) {
             drawBar();  // the finished state, however fast it came
@@ -187,21 +245,63 @@ int Netfetch::finish(SteadyClock::time_point now) {
                      ProgressLine::humanBytes(took > 0 ? fetched / took : 0).c_str());
         return 0;
     }
-    if (m_failed) {
-        std::lock_guard<std::mutex> scope(g_logLock);
-        std::string why;
-        for (const std::string& line : g_lastLogs) {
-            why += (why.empty() ? "" : "; ") + line;
-        }
-        std::fprintf(stderr,
-                     "netfetch: cannot download %s: the server could not be reached, refused "
-                     "the request or the file could not be written (%s)\n",
-                     m_options.url.c_str(), why.c_str());
-        return 1;
+    std::string reason = g_interrupted ? "" : reasonFor(file);
+    file.close();  // the partial file is complete on disk before it is looked at
+    std::string partial = keepOrRemovePartial();
+    if (g_interrupted) {
+        std::fprintf(stderr, "netfetch: interrupted%s\n", partial.c_str());
+        return 130;
     }
-    std::fprintf(stderr, "netfetch: interrupted; %s.tmp is kept, --resume goes on from it\n",
-                 m_options.file.c_str());
-    return 130;
+    std::fprintf(stderr, "netfetch: cannot download %s: %s%s\n", m_options.url.c_str(),
+                 reason.c_str(), partial.c_str());
+    return 1;
+}
+
+// What went wrong, in the words a person needs to act on it.
+std::string Netfetch::reasonFor(const HttpFile& file) const {
+    const std::string tmp = m_options.file + ".tmp";
+    if (!m_failed) {
+        char each[32] = "";
+        if (m_options.timeoutMs > 0) {
+            std::snprintf(each, sizeof each, ", %g s each", m_options.timeoutMs / 1000.0);
+        }
+        return "the server sent no data on " + std::to_string(m_options.retries + 1) +
+               " tries in a row" + each + "; giving up";
+    }
+    const Failure& failure = file.failure();
+    switch (failure.kind) {
+        case Failure::Kind::BadUrl:
+            return "not a URL of the form http://host[:port]/path (with a port from 1 to 65535)";
+        case Failure::Kind::NoSuchHost:
+            return "cannot resolve the host name";
+        case Failure::Kind::ConnectFailed:
+            return "cannot connect to the server: " + systemError(failure.code);
+        case Failure::Kind::HttpStatus:
+            return "the server answered with HTTP status " + std::to_string(failure.code);
+        case Failure::Kind::BadResponse:
+            return "the server's answer cannot be read as HTTP";
+        case Failure::Kind::FileCreate:
+            return "cannot create " + tmp + ": " + systemError(failure.code);
+        case Failure::Kind::FileWrite:
+            return "cannot write " + tmp + ": " + systemError(failure.code);
+        case Failure::Kind::FileRename:
+            return "cannot rename " + tmp + " to " + m_options.file + ": " +
+                   systemError(failure.code);
+        default:
+            return "the download failed";
+    }
+}
+
+// An empty FILE.tmp holds nothing to resume from and goes; one with bytes stays for --resume.
+// Returns what to tell about it.
+std::string Netfetch::keepOrRemovePartial() const {
+    const std::string tmp = m_options.file + ".tmp";
+    long long size = partialSize(tmp);
+    if (size == 0) {
+        std::remove(tmp.c_str());
+        return "";
+    }
+    return "; " + tmp + " keeps " + std::to_string(size) + " bytes, --resume goes on from them";
 }
 
 }  // namespace net

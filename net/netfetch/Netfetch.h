@@ -15,10 +15,13 @@ public:
     struct Options {
         std::string url;
         std::string file;
-        bool resume = false;  // go on from the FILE.tmp an earlier run left
+        bool resume = false;   // go on from the FILE.tmp an earlier run left
+        bool verbose = false;  // show the library's own log lines
+        int retries = 3;       // requests repeated on silence before giving up
+        int timeoutMs = 0;     // silence allowed before a repeat; 0: the downloader's own
     };
 
-    /// Reads `netfetch URL FILE [--resume]`; returns false with the reason in `error`.
+    /// Reads `netfetch URL FILE [options]`; returns false with the reason in `error`.
     static bool parse(int argc, char** argv, Options* options, std::string* error);
     /// Returns the usage text.
     static const char* usage();
@@ -29,10 +32,12 @@ public:
 
 private:
     static void onEvent(void* self, HTTP_FILE_EVENT event, void* param);
-    static void onLogLine(const char* line);
+    bool stalled(const HttpFile& file) const;
     void show(std::chrono::steady_clock::time_point now);
     void drawBar();
-    int finish(std::chrono::steady_clock::time_point now);
+    int finish(std::chrono::steady_clock::time_point now, HttpFile& file);
+    std::string reasonFor(const HttpFile& file) const;
+    std::string keepOrRemovePartial() const;
 
     Options m_options;
     bool m_terminal;

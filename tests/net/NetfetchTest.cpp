@@ -11,6 +11,7 @@
 
 #include "tests/net/support/NginxServer.h"
 #include "tests/net/support/Program.h"
+#include "tests/net/support/ScriptedHttpServer.h"
 #include "tests/net/support/Sha256.h"
 
 using nettest::NginxServer;
@@ -109,25 +110,106 @@ TEST_F(NetfetchTest, ResumeAsksOnlyForTheBytesAfterThePartialFile) {
     EXPECT_EQ(sha(readFile(target)), sha(std::string(partial, 'Z') + content.substr(partial)));
 }
 
-TEST_F(NetfetchTest, FailuresExitWithAClearMessage) {
+TEST_F(NetfetchTest, BadArgumentsExitWithTheUsage) {
     struct Row {
         const char* name;
         std::vector<std::string> args;
-        int exitCode;
         const char* says;
     } rows[] = {
-        {"no arguments", {}, 2, "usage: netfetch URL FILE [--resume]"},
-        {"unknown option", {"http://127.0.0.1/", "f", "--fast"}, 2, "unknown option --fast"},
-        {"missing file", {nginx.url("/nothing.bin"), target}, 1, "netfetch: cannot download"},
-        {"no such directory",
-         {nginx.url("/file.bin"), "/nonexistent/dir/f"},
-         1,
-         "cannot create /nonexistent/dir/f.tmp"},
+        {"no arguments", {}, "usage: netfetch URL FILE [--resume]"},
+        {"unknown option", {"http://127.0.0.1/", "f", "--fast"}, "unknown option --fast"},
+        {"retries without a value", {"http://127.0.0.1/", "f", "--retries"}, "needs a value"},
+        {"negative retries", {"http://127.0.0.1/", "f", "--retries", "-1"}, "bad value"},
+        {"timeout of nothing", {"http://127.0.0.1/", "f", "--timeout", "0"}, "bad value"},
     };
     for (const Row& row : rows) {
         Outcome run = runPiped(row.args);
-        EXPECT_EQ(run.exitCode, row.exitCode) << row.name << ": " << run.output;
+        EXPECT_EQ(run.exitCode, 2) << row.name << ": " << run.output;
         EXPECT_NE(run.output.find(row.says), std::string::npos) << row.name << ": " << run.output;
     }
-    EXPECT_FALSE(fs::exists(target));
+}
+
+// Each way a download fails is told in its own words, as curl and wget do, with exit status 1;
+// the library's log stays out of it; an empty FILE.tmp goes, one with bytes stays for --resume.
+TEST_F(NetfetchTest, EachFailureSaysWhatWentWrong) {
+    unsigned short closedPort = 0;
+    {
+        nettest::ScriptedHttpServer gone;  // its port is free again once it is destroyed
+        closedPort = gone.port();
+    }
+    // A server that answers nothing, and one that falls silent after the first piece.
+    nettest::ServerScript silent{"", {}};
+    nettest::ScriptedHttpServer mute;
+    mute.play({silent, silent, silent});
+    nettest::ScriptedHttpServer stalling;
+    nettest::ScriptStep head{
+        nettest::ScriptStep::Kind::Send,
+        "HTTP/1.1 200 OK\r\nContent-Length: 20000\r\n\r\n" + std::string(9000, 'p'), 0, 0};
+    stalling.play({{"", {head}}, silent});
+    auto local = [](unsigned short port) {
+        return "http://127.0.0.1:" + std::to_string(port) + "/file.bin";
+    };
+    const std::string partial = target + ".tmp";
+    const std::string unresolvable = "http://" + std::string(64, 'a') + ".invalid/file.bin";
+    const std::string urlWords =
+        "not a URL of the form http://host[:port]/path (with a port from 1 to 65535)";
+    const std::vector<std::string> quick{"--timeout", "0.2", "--retries", "1"};
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::string says;
+        long long keeps;  // bytes left in FILE.tmp; -1: no FILE.tmp
+    } rows[] = {
+        {"refused",
+         {local(closedPort), target},
+         "cannot connect to the server: Connection refused",
+         -1},
+        {"unresolvable", {unresolvable, target}, "cannot resolve the host name", -1},
+        {"not a URL", {"notaurl", target}, urlWords, -1},
+        {"no host", {"http://", target}, urlWords, -1},
+        {"not http", {"ftp://127.0.0.1/x", target}, urlWords, -1},
+        {"port out of range", {"http://127.0.0.1:99999/x", target}, urlWords, -1},
+        {"missing file",
+         {nginx.url("/nothing.bin"), target},
+         "the server answered with HTTP status 404",
+         -1},
+        {"unwritable",
+         {nginx.url("/file.bin"), "/nonexistent/dir/f"},
+         "cannot create /nonexistent/dir/f.tmp: No such file or directory",
+         -1},
+        {"silent server",
+         {local(mute.port()), target},
+         "the server sent no data on 2 tries in a row, 0.2 s each; giving up",
+         -1},
+        {"stall after a piece",
+         {local(stalling.port()), target},
+         "the server sent no data on 2 tries in a row, 0.2 s each; giving up; " + partial +
+             " keeps 8024 bytes, --resume goes on from them",
+         8024},
+    };
+    for (Row& row : rows) {
+        fs::remove(partial);
+        row.args.insert(row.args.end(), quick.begin(), quick.end());
+        Outcome run = runPiped(row.args);
+        EXPECT_EQ(run.exitCode, 1) << row.name << ": " << run.output;
+        std::string expected = "netfetch: cannot download " + row.args[0] + ": " + row.says + "\n";
+        EXPECT_NE(run.output.find(expected), std::string::npos) << row.name << ": " << run.output;
+        EXPECT_EQ(run.output.find("HttpFile"), std::string::npos) << row.name << ": " << run.output;
+        EXPECT_EQ(fs::exists(partial) ? static_cast<long long>(fs::file_size(partial)) : -1,
+                  row.keeps)
+            << row.name;
+        EXPECT_FALSE(fs::exists(target)) << row.name;
+    }
+}
+
+TEST_F(NetfetchTest, VerboseShowsTheLibrarysLogAndAFailedResumeKeepsItsBytes) {
+    std::ofstream(target + ".tmp", std::ios::binary) << std::string(700000, 'Z');
+    Outcome run = runPiped({nginx.url("/nothing.bin"), target, "--resume", "--verbose"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("HttpFile::resumeDownload szURL = " + nginx.url("/nothing.bin")),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("HTTP status 404"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(target + ".tmp keeps 700000 bytes"), std::string::npos) << run.output;
+    EXPECT_EQ(fs::file_size(target + ".tmp"), 700000u);
 }
