@@ -47,11 +47,23 @@ std::string replayCommand(const PlaySpec& play) {
            std::to_string(play.seed);
 }
 
-// A folder of its own under the system's temporary folder, or "" with a message.
-std::string makeWorkDir() {
+// Where the workers keep their records: $TMPDIR when set, else memory (/dev/shm) where
+// there is such a folder, since every play ends with a few synced writes that a disk makes
+// slow; else the system's temporary folder.
+fs::path scratchFolder() {
+    const char* tmpdir = std::getenv("TMPDIR");
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "poprush-balance-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) {
+    if ((!tmpdir || !*tmpdir) && fs::is_directory("/dev/shm", ec) &&
+        ::access("/dev/shm", W_OK) == 0) {
+        return "/dev/shm";
+    }
+    return fs::temp_directory_path(ec);
+}
+
+// A folder of its own for the workers' records, or "" with a message.
+std::string makeWorkDir() {
+    std::string pattern = (scratchFolder() / "poprush-balance-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
         std::fprintf(stderr, "poprush: balance: cannot make a folder for the workers' records\n");
         return "";
     }

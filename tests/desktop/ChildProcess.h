@@ -21,6 +21,8 @@ public:
 
     /// Whether the program started.
     bool isStarted() const { return m_pid > 0; }
+    /// Returns the program's process id (-1 when it did not start).
+    pid_t getPid() const { return m_pid; }
     /// Waits up to `seconds` for the end; returns the exit code, or -1 when it did not end
     /// (or was killed by a signal).
     int wait(double seconds);
