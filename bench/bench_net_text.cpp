@@ -1,8 +1,11 @@
 // GB2312 <-> UTF-8 conversion against the system's iconv, on the same 1 MiB of
-// mixed ASCII and Chinese text. Compare the bytes_per_second of each pair.
+// mixed ASCII and Chinese text. Each iteration converts the text once with ours and
+// once with iconv; the time is ours, x_iconv is iconv's time over ours (above 1:
+// faster than iconv), goal_x_iconv the least it should be.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -64,50 +67,52 @@ size_t convertWithIconv(iconv_t handle, const std::string& input, std::vector<ch
     return out.size() - outLeft;
 }
 
-void runIconv(benchmark::State& state, const char* to, const char* from, const std::string& input) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Times `ours` and iconv from `from` to `to` on the same input, one after the other in
+/// every iteration, so both see the same machine.
+template <typename Convert>
+void againstIconv(benchmark::State& state, Convert ours, const char* to, const char* from,
+                  const std::string& input) {
     iconv_t handle = iconv_open(to, from);
     if (handle == reinterpret_cast<iconv_t>(-1)) {
         state.SkipWithError("iconv_open failed");
         return;
     }
     std::vector<char> out(input.size() * 2 + 1);
+    double oursTotal = 0;
+    double iconvTotal = 0;
     for (auto _ : state) {
-        if (convertWithIconv(handle, input, out) == 0) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ours(input.c_str(), out.data()));
+        double oursSeconds = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        size_t converted = convertWithIconv(handle, input, out);
+        iconvTotal += secondsSince(start);
+        if (converted == 0) {
             state.SkipWithError("iconv did not convert the whole text");
             break;
         }
+        oursTotal += oursSeconds;
+        state.SetIterationTime(oursSeconds);
     }
     iconv_close(handle);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    state.counters["iconv_ms"] = iconvTotal * 1e3 / static_cast<double>(state.iterations());
+    state.counters["x_iconv"] = iconvTotal / oursTotal;
+    state.counters["goal_x_iconv"] = 1.0;
 }
 
 void BM_gb_2_utf8(benchmark::State& state) {
-    std::vector<char> out(gbText().size() * 3 / 2 + 1);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(net::gb_2_utf8(gbText().c_str(), out.data()));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gbText().size()));
-}
-
-void BM_iconv_gb_to_utf8(benchmark::State& state) {
-    runIconv(state, "UTF-8", "CP936", gbText());
+    againstIconv(state, net::gb_2_utf8, "UTF-8", "CP936", gbText());
 }
 
 void BM_utf8_2_gb(benchmark::State& state) {
-    std::vector<char> out(utf8Text().size() + 1);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(net::utf8_2_gb(utf8Text().c_str(), out.data()));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8Text().size()));
+    againstIconv(state, net::utf8_2_gb, "CP936", "UTF-8", utf8Text());
 }
 
-void BM_iconv_utf8_to_gb(benchmark::State& state) {
-    runIconv(state, "CP936", "UTF-8", utf8Text());
-}
-
-BENCHMARK(BM_gb_2_utf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_iconv_gb_to_utf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_utf8_2_gb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_iconv_utf8_to_gb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gb_2_utf8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_utf8_2_gb)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,24 +76,10 @@ int encodeUtf8(unsigned short unit, unsigned char* out) {
     return 3;
 }
 
-// Returns the GB2312 code of unit (first byte high), or A1A1 when it has none.
-// The bisection runs over the unit's bucket of at most 16 pairs instead of the
-// whole table, in four fixed halving steps without data-dependent branches:
-// the same answer, fast enough to keep UTF-8 to GB2312 ahead of iconv.
+// Returns the GB2312 code of unit (first byte high), or A1A1 when it has none: two
+// loads from the paged table, the same cost for every character.
 unsigned short findGbCode(unsigned short unit) {
-    int bucket = unit >> kGbBucketShift;
-    int first = kUnicodeToGbBucketStart[bucket];
-    int count = kUnicodeToGbBucketStart[bucket + 1] - first;
-    if (count == 0) {
-        return 0xA1A1;
-    }
-    const GbPair* pairs = &kUnicodeToGb[first];
-    int found = 0;  // the last pair whose value is not above unit, or 0
-    for (int step = 1 << (kGbBucketShift - 1); step > 0; step >>= 1) {
-        int probe = found + step < count ? found + step : found;
-        found = pairs[probe].unicode <= unit ? probe : found;
-    }
-    return pairs[found].unicode == unit ? pairs[found].gb : 0xA1A1;
+    return kUnicodeToGbPages[kUnicodeToGbPageOf[unit >> 8]][unit & 0xFF];
 }
 
 // Writes unit as GB2312; returns the bytes written.

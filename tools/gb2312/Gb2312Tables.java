@@ -12,13 +12,16 @@ import java.nio.charset.Charset;
 import java.nio.charset.CharsetDecoder;
 import java.nio.charset.CodingErrorAction;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 
 public class Gb2312Tables {
     static final int FIRST = 0xA1;
     static final int SIDE = 94;
     static final int FALLBACK = 0x3000;
-    static final int BUCKET_SHIFT = 4;
+    static final int NO_CODE = 0xA1A1;
+    static final int PAGE_SIZE = 256;
+    static final int PAGE_COUNT = 101;
 
     static boolean inTable(int row) {
         return row <= 0xA9 || (row >= 0xB0 && row <= 0xF7);
@@ -81,25 +84,48 @@ public class Gb2312Tables {
             }
         }
         out.append("};\n\n");
-        out.append("const GbPair kUnicodeToGb[kGbPairCount] = {\n");
-        for (int i = 0; i < pairs.size(); i += 6) {
+        // Page 0 of the table has no codes; every 256 code points that hold one get a page.
+        int[] pageOf = new int[PAGE_SIZE];
+        List<int[]> pages = new ArrayList<>();
+        List<String> pageNames = new ArrayList<>();
+        pages.add(new int[PAGE_SIZE]);
+        pageNames.add("no codes");
+        Arrays.fill(pages.get(0), NO_CODE);
+        for (int[] pair : pairs) {
+            int high = pair[0] / PAGE_SIZE;
+            if (pageOf[high] == 0) {
+                pageOf[high] = pages.size();
+                pages.add(new int[PAGE_SIZE]);
+                pageNames.add(String.format("U+%02X00", high));
+                Arrays.fill(pages.get(pageOf[high]), NO_CODE);
+            }
+            pages.get(pageOf[high])[pair[0] % PAGE_SIZE] = pair[1];
+        }
+        if (pages.size() != PAGE_COUNT) {
+            throw new IllegalStateException(pages.size() + " pages, " + PAGE_COUNT + " expected");
+        }
+        out.append("const unsigned char kUnicodeToGbPageOf[kGbPageSize] = {\n");
+        for (int high = 0; high < PAGE_SIZE; high += 16) {
             out.append("   ");
-            for (int j = i; j < Math.min(i + 6, pairs.size()); j++) {
-                out.append(String.format(" {0x%04X, 0x%04X},", pairs.get(j)[0], pairs.get(j)[1]));
+            for (int i = high; i < high + 16; i++) {
+                out.append(String.format(" %d,", pageOf[i]));
             }
             out.append("\n");
         }
         out.append("};\n\n");
-        int buckets = 0x10000 >> BUCKET_SHIFT;
-        out.append("const unsigned short kUnicodeToGbBucketStart[kGbBucketCount + 1] = {\n");
-        int index = 0;
-        for (int bucket = 0; bucket <= buckets; bucket++) {
-            while (index < pairs.size() && (pairs.get(index)[0] >> BUCKET_SHIFT) < bucket) {
-                index++;
+        out.append("const unsigned short kUnicodeToGbPages[kGbPageCount][kGbPageSize] = {\n");
+        for (int index = 0; index < pages.size(); index++) {
+            out.append("    // " + pageNames.get(index) + "\n");
+            out.append("    {\n");
+            int[] page = pages.get(index);
+            for (int cell = 0; cell < PAGE_SIZE; cell += 12) {
+                out.append("       ");
+                for (int i = cell; i < Math.min(cell + 12, PAGE_SIZE); i++) {
+                    out.append(String.format(" 0x%04X,", page[i]));
+                }
+                out.append("\n");
             }
-            out.append(bucket % 12 == 0 ? "   " : "");
-            out.append(String.format(" %d,", index));
-            out.append(bucket % 12 == 11 || bucket == buckets ? "\n" : "");
+            out.append("    },\n");
         }
         out.append("};\n");
         out.append("// clang-format on\n\n");
