@@ -1,11 +1,13 @@
 // Engine cost without drawing: a busy frame step, a touch through many listeners, and
-// memory over a long session of nodes coming and going. Run with
-// --benchmark_repetitions=10 for medians.
+// memory over a long session of nodes coming and going. Each prints its goal beside its
+// figure; run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// for medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/action/MoveBy.h"
@@ -83,10 +85,13 @@ void BM_FrameStepOfABusyScene(benchmark::State& state) {
         Director::getInstance()->stepFrame(harness::Harness::kFrameTime);
     }
     state.counters["particles"] = particles;
+    state.counters["goal_us"] = 50;
 }
 BENCHMARK(BM_FrameStepOfABusyScene)->Unit(benchmark::kMicrosecond);
 
-/// A tap that every one of 100 listeners is offered and none claims.
+/// A tap that every one of 100 listeners is offered and none claims, timed from the touch
+/// to its end. With the argument 1 the scene changes before every tap, as in play, where
+/// bursts come and go nearly every frame: a node is added and the one added before goes.
 void BM_TouchThroughAHundredListeners(benchmark::State& state) {
     harness::Harness h;
     h.run(engine::Scene::create());
@@ -98,13 +103,31 @@ void BM_TouchThroughAHundredListeners(benchmark::State& state) {
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener, node);
     }
+    const bool treeChanges = state.range(0) != 0;
     engine::View* view = Director::getInstance()->getView();
+    engine::Node* added = nullptr;
     for (auto _ : state) {
+        if (treeChanges) {
+            if (added) {
+                added->removeFromParent();
+            }
+            added = engine::Node::create();
+            h.scene()->addChild(added, 3);
+        }
+        auto start = std::chrono::steady_clock::now();
         view->designTouchBegan(0, {240, 400});
         view->designTouchEnded(0, {240, 400});
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["goal_us"] = 5;
 }
-BENCHMARK(BM_TouchThroughAHundredListeners)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouchThroughAHundredListeners)
+    ->ArgName("tree_changed")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 /// Reads the resident size without touching the heap, so that measuring changes nothing.
 long residentKilobytes() {
@@ -164,6 +187,10 @@ void BM_MemoryOverALongSession(benchmark::State& state) {
         // Bytes the allocator has handed out and not had back: what the engine itself holds.
         state.counters["heap_bytes_after_1k"] = static_cast<double>(heapEarly);
         state.counters["heap_bytes_after_100k"] = static_cast<double>(heapLate);
+        // The figures: what the last 99,000 frames added, which should be nothing.
+        state.counters["live_growth"] = liveLate - liveEarly;
+        state.counters["rss_growth_kb"] = residentLate - residentEarly;
+        state.counters["goal_growth"] = 0;
     }
 }
 BENCHMARK(BM_MemoryOverALongSession)->Iterations(1)->Unit(benchmark::kMillisecond);

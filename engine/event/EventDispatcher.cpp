@@ -21,6 +21,18 @@ const Node* rootOf(const Node* node) {
     return node;
 }
 
+EventListenerTouchOneByOne* asTouch(EventListener* listener) {
+    return listener->getType() == EventListener::Type::TouchOneByOne
+               ? static_cast<EventListenerTouchOneByOne*>(listener)
+               : nullptr;
+}
+
+EventListenerKeyboard* asKeyboard(EventListener* listener) {
+    return listener->getType() == EventListener::Type::Keyboard
+               ? static_cast<EventListenerKeyboard*>(listener)
+               : nullptr;
+}
+
 bool hears(const EventListener* listener) {
     return listener->isEnabled() && listener->getNode() && listener->getNode()->isRunning();
 }
@@ -72,18 +84,27 @@ void EventDispatcher::sortByPriority(Scene* scene) {
     if (!scene) {
         return;
     }
-    scene->numberInDrawOrder(0);
+    // A counting sort by draw number, top-drawn first, in two passes over the listeners:
+    // no comparisons, and the listeners of one node keep their registration order.
+    const int nodes = scene->numberInDrawOrder(0);
+    auto rankFromTop = [nodes](const EventListener* listener) {
+        return nodes - 1 - listener->getNode()->getDrawOrderNumber();
+    };
+    m_rankStarts.assign(nodes + 1, 0);
     for (const RefPtr<EventListener>& listener : m_listeners) {
         if (rootOf(listener->getNode()) == scene) {
-            m_sorted.push_back(listener.get());
+            ++m_rankStarts[rankFromTop(listener.get()) + 1];
         }
     }
-    // Top-drawn first; listeners of one node keep their registration order.
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [](const EventListener* a, const EventListener* b) {
-                         return a->getNode()->getDrawOrderNumber() >
-                                b->getNode()->getDrawOrderNumber();
-                     });
+    for (int rank = 1; rank <= nodes; ++rank) {
+        m_rankStarts[rank] += m_rankStarts[rank - 1];
+    }
+    m_sorted.resize(m_rankStarts[nodes]);
+    for (const RefPtr<EventListener>& listener : m_listeners) {
+        if (rootOf(listener->getNode()) == scene) {
+            m_sorted[m_rankStarts[rankFromTop(listener.get())]++] = listener.get();
+        }
+    }
 }
 
 std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority() {
@@ -104,7 +125,7 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
     }
     Event event;
     for (const RefPtr<EventListener>& entry : listenersByPriority()) {
-        auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(entry.get());
+        auto* listener = asTouch(entry.get());
         if (!listener || !hears(listener) || !listener->onTouchBegan) {
             continue;
         }
@@ -130,7 +151,7 @@ void EventDispatcher::dispatchClaimedTouch(Touch* touch, TouchStep step) {
     std::vector<RefPtr<EventListener>> listeners = listenersByPriority();
     Event event;
     for (const RefPtr<EventListener>& entry : listeners) {
-        auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(entry.get());
+        auto* listener = asTouch(entry.get());
         if (!listener || !listener->hasClaimed(touch)) {
             continue;
         }
@@ -155,7 +176,7 @@ void EventDispatcher::dispatchClaimedTouch(Touch* touch, TouchStep step) {
         // Listeners below a swallowing one never claimed it, but a removed
         // listener may still hold the claim: forget the touch everywhere.
         for (const RefPtr<EventListener>& entry : m_listeners) {
-            if (auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(entry.get())) {
+            if (auto* listener = asTouch(entry.get())) {
                 listener->unclaim(touch);
             }
         }
@@ -172,7 +193,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool released) {
     }
     Event event;
     for (const RefPtr<EventListener>& entry : listenersByPriority()) {
-        auto* listener = dynamic_cast<EventListenerKeyboard*>(entry.get());
+        auto* listener = asKeyboard(entry.get());
         if (!listener || !hears(listener)) {
             continue;
         }

@@ -50,6 +50,7 @@ private:
 
     std::vector<RefPtr<EventListener>> m_listeners;
     std::vector<EventListener*> m_sorted;
+    std::vector<int> m_rankStarts;  // where each draw rank's listeners go in m_sorted
     unsigned long m_sortedTreeGeneration = 0;
     unsigned long m_listenersGeneration = 0;
     unsigned long m_sortedListenersGeneration = ~0ul;

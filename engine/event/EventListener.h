@@ -10,6 +10,11 @@ class Node;
 /// is in the running scene and the listener is enabled.
 class EventListener : public Ref {
 public:
+    /// The kind of events a listener hears, so dispatch picks its listeners without a
+    /// cast per listener and event.
+    enum class Type { TouchOneByOne, Keyboard };
+
+    Type getType() const { return m_type; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
     /// The node it is registered on (not retained), or null.
@@ -17,9 +22,10 @@ public:
     void setNode(Node* node) { m_node = node; }
 
 protected:
-    EventListener() = default;
+    explicit EventListener(Type type) : m_type(type) {}
 
 private:
+    Type m_type;
     bool m_enabled = true;
     Node* m_node = nullptr;
 };

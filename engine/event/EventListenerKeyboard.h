@@ -19,7 +19,7 @@ public:
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
 private:
-    EventListenerKeyboard() = default;
+    EventListenerKeyboard() : EventListener(Type::Keyboard) {}
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ public:
     void unclaim(const Touch* touch);
 
 private:
-    EventListenerTouchOneByOne() = default;
+    EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
 
     bool m_swallowTouches = false;
     std::vector<const Touch*> m_claimed;

@@ -12,7 +12,13 @@
 namespace engine {
 
 namespace {
+
 const char* const kUpdateKey = "__update";
+
+bool lowerZOrder(const Node* a, const Node* b) {
+    return a->getLocalZOrder() < b->getLocalZOrder();
+}
+
 }  // namespace
 
 unsigned long Node::s_treeGeneration = 0;
@@ -51,7 +57,12 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->m_localZOrder = localZOrder;
     child->m_tag = tag;
     m_children.push_back(child);
-    childrenChanged();
+    if (m_drawOrderValid) {
+        // The newest child is drawn last among its z-order: the sorted list stays sorted.
+        m_drawOrder.insert(
+            std::upper_bound(m_drawOrder.begin(), m_drawOrder.end(), child, lowerZOrder), child);
+    }
+    ++s_treeGeneration;
     if (m_running) {
         child->onEnter();
     }
@@ -94,8 +105,11 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->cleanup();
     }
     m_children.erase(std::find(m_children.begin(), m_children.end(), child));
+    if (m_drawOrderValid) {
+        m_drawOrder.erase(std::find(m_drawOrder.begin(), m_drawOrder.end(), child));
+    }
     child->m_parent = nullptr;
-    childrenChanged();
+    ++s_treeGeneration;
     child->release();
 }
 
@@ -239,9 +253,7 @@ void Node::resumeRecursively() {
 const std::vector<Node*>& Node::getChildrenInDrawOrder() const {
     if (!m_drawOrderValid) {
         m_drawOrder = m_children;
-        std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(), [](const Node* a, const Node* b) {
-            return a->m_localZOrder < b->m_localZOrder;
-        });
+        std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(), lowerZOrder);
         m_drawOrderValid = true;
     }
     return m_drawOrder;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,66 @@ TEST_F(TouchDispatchTest, LaterSiblingOfEqualZOrderIsOnTop) {
     listen(second, "second", false, false);
     h.touchDown({1, 1});
     EXPECT_EQ(log, (Log{"second:began", "first:began"}));
+}
+
+TEST_F(TouchDispatchTest, OrderFollowsTheTreeAsItChangesBetweenTouches) {
+    // Three listening nodes under two layers; each case changes the tree after a first
+    // touch has settled the order, and the next touch must follow the new tree.
+    struct Nodes {
+        Node* lower;  // a layer at z 0 holding a
+        Node* upper;  // a layer at z 1 holding b, then c
+        Node* b;
+    };
+    auto putBack = [](Node* node, Node* parent) {
+        node->retain();
+        node->removeFromParentAndCleanup(false);
+        parent->addChild(node);
+        node->release();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Nodes&)> change;
+        Log order;
+    };
+    const Case cases[] = {
+        {"unchanged", [](Nodes&) {}, {"c", "b", "a"}},
+        {"a node without listeners comes and goes",
+         [this](Nodes& n) {
+             addNode(n.upper, 9);
+             addNode(n.lower)->removeFromParent();
+         },
+         {"c", "b", "a"}},
+        {"a new node on top",
+         [this](Nodes& n) { listen(addNode(n.upper, 5), "new", false, false); },
+         {"new", "c", "b", "a"}},
+        {"a new node under everything",
+         [this](Nodes& n) { listen(addNode(n.lower, -1), "new", false, false); },
+         {"c", "b", "a", "new"}},
+        {"the lower layer raised", [](Nodes& n) { n.lower->setLocalZOrder(2); }, {"a", "c", "b"}},
+        {"b raised above its sibling", [](Nodes& n) { n.b->setLocalZOrder(1); }, {"b", "c", "a"}},
+        {"b put back into its layer, after c",
+         [&](Nodes& n) { putBack(n.b, n.upper); },
+         {"b", "c", "a"}},
+        {"b moved into the lower layer", [&](Nodes& n) { putBack(n.b, n.lower); }, {"c", "b", "a"}},
+    };
+    for (const Case& c : cases) {
+        Node* root = addNode(h.scene());
+        Nodes n{addNode(root, 0), addNode(root, 1), nullptr};
+        listen(addNode(n.lower), "a", false, false);
+        n.b = addNode(n.upper);
+        listen(n.b, "b", false, false);
+        listen(addNode(n.upper), "c", false, false);
+        h.tap({1, 1});
+        c.change(n);
+        log.clear();
+        h.tap({1, 1});
+        Log heard;
+        for (const std::string& entry : log) {
+            heard.push_back(entry.substr(0, entry.find(':')));
+        }
+        EXPECT_EQ(heard, c.order) << c.name;
+        root->removeFromParent();
+    }
 }
 
 TEST_F(TouchDispatchTest, ClaimingSwallowingListenerHidesTheTouchFromAllBelow) {
