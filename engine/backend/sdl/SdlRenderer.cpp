@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/backend/sdl/SdlTexture.h"
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 
@@ -82,6 +83,25 @@ void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad&
                               {quad.bottomRight, color, {u1, v1}}};
     const int indices[6] = {0, 1, 2, 1, 3, 2};
     SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+}
+
+/// Blends the turned copy of `source` for `quad` straight onto `target`, the picture
+/// `renderer` draws on.
+void blendTurnedCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& texture,
+                     const SDL_Rect& source, const PixelQuad& quad, const Color4B& tint) {
+    double degrees = 0;
+    SDL_FRect unturned = quad.unturned(degrees);
+    const PremultipliedPicture* copy =
+        texture.turnedCopies().get(source, static_cast<int>(std::lround(unturned.w)),
+                                   static_cast<int>(std::lround(unturned.h)), degrees);
+    if (!copy) {
+        return;
+    }
+    float centreX = unturned.x + unturned.w / 2, centreY = unturned.y + unturned.h / 2;
+    SDL_RenderFlush(renderer);  // what the renderer queued goes first
+    blendOnto(target, *copy, static_cast<int>(std::lround(centreX - copy->width / 2.0f)),
+              static_cast<int>(std::lround(centreY - copy->height / 2.0f)),
+              SDL_Color{tint.r, tint.g, tint.b, tint.a});
 }
 
 SDL_Rect sourceRect(const Rect& source) {
@@ -179,6 +199,12 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, cons
         SDL_SetTextureAlphaMod(sdlTexture, 255);
         drawGeometry(m_renderer, sdlTexture, pq, src, texture.getContentSize(),
                      SDL_Color{tint.r, tint.g, tint.b, tint.a});
+        return;
+    }
+    if (!axisAligned && m_target) {
+        // Particles on our own picture: SDL's software turning copy makes two new
+        // surfaces on every draw, a kept turned copy is one plain blend.
+        blendTurnedCopy(m_renderer, m_target, *data, src, pq, tint);
         return;
     }
     // Modulation off (255) is what keeps the software blitter on its fast path.

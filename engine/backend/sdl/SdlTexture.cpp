@@ -10,7 +10,15 @@ SdlTexture::SdlTexture(SDL_Surface* surface) : m_surface(surface) {}
 
 SdlTexture::~SdlTexture() {
     dropTexture();
+    m_turned.reset();  // before the surface they were copied from
     SDL_FreeSurface(m_surface);
+}
+
+TurnedCopies& SdlTexture::turnedCopies() {
+    if (!m_turned) {
+        m_turned = std::make_unique<TurnedCopies>(m_surface);
+    }
+    return *m_turned;
 }
 
 void SdlTexture::dropTexture() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/backend/sdl/TurnedCopies.h"
 #include "engine/render/TextureData.h"
 
 struct SDL_Surface;
@@ -26,6 +27,9 @@ public:
     /// `alive` expires when that renderer goes, which also frees its textures.
     /// Null after logging a line when SDL cannot make it.
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::weak_ptr<void>& alive);
+    /// Turned copies of parts of the surface, for drawing straight onto a software
+    /// renderer's picture; made on first use and owned by this object.
+    TurnedCopies& turnedCopies();
 
 private:
     void dropTexture();
@@ -34,6 +38,7 @@ private:
     SDL_Texture* m_texture = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::weak_ptr<void> m_rendererAlive;
+    std::unique_ptr<TurnedCopies> m_turned;
 };
 
 }  // namespace engine

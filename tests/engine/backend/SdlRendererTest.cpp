@@ -1,11 +1,15 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "PictureFiles.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlTexture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Backend.h"
@@ -206,6 +210,84 @@ TEST_F(SdlRendererTest, TurnedAndSkewedQuadsAreDrawnAsTheirShape) {
                   Color4B(0, 0, 0, 255))
             << c.name << ": outside the shape";
     }
+}
+
+/// Whether `pixel` of `picture` is within `tolerance` on every channel of `colour`, or
+/// one of its eight neighbours is: turning rounds edges a pixel either way.
+bool nearlyThere(const Picture& picture, int x, int y, const Color4B& colour, int tolerance) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            int nx = std::min(std::max(x + dx, 0), picture.getWidth() - 1);
+            int ny = std::min(std::max(y + dy, 0), picture.getHeight() - 1);
+            Color4B c = picture.at(nx, ny);
+            if (std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+                std::abs(c.b - colour.b) <= tolerance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
+    // Our picture keeps turned copies at a handful of angles; at those angles a particle
+    // must look as SDL's own turning copy draws it, size, place, tint and all.
+    Texture2D* spark = backend.loadTexture(POPRUSH_ASSETS_DIR "/effect/spark.png");
+    ASSERT_NE(spark, nullptr);
+    RefPtr<Texture2D> keep(spark);
+    struct Case {
+        float size, degrees, x, y;  // centre in pixels
+        Color4B tint;
+    };
+    const Case cases[] = {{30, 30, 100, 100, kWhite},
+                          {48, 135, 300, 120, kWhite},
+                          {12, 255, 60, 400, kWhite},
+                          {36, 300, 240, 500, Color4B(255, 128, 0, 200)},
+                          {40, 45, 470, 790, kWhite}};  // partly outside the picture
+    std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
+    SDL_Surface* theirsPicture =
+        SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* theirs = SDL_CreateSoftwareRenderer(theirsPicture);
+    SDL_Texture* theirsSpark = SDL_CreateTextureFromSurface(
+        theirs, dynamic_cast<SdlTexture*>(spark->getData())->getSurface());
+    ours->beginFrame();
+    SDL_RenderClear(theirs);
+    for (const Case& c : cases) {
+        float radians = c.degrees * 3.14159265f / 180;
+        Vec2 across(std::cos(radians) * c.size / 2, std::sin(radians) * c.size / 2);
+        Vec2 up(across.y, -across.x);  // towards the top of the picture
+        Vec2 centre(c.x, c.y);
+        auto design = [](const Vec2& pixel) { return Vec2(pixel.x, 800 - pixel.y); };
+        ours->drawTexture(*spark, Rect(0, 0, 64, 64),
+                          Quad{design(centre - across - up), design(centre + across - up),
+                               design(centre - across + up), design(centre + across + up)},
+                          c.tint);
+        SDL_SetTextureColorMod(theirsSpark, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(theirsSpark, c.tint.a);
+        SDL_FRect box{c.x - c.size / 2, c.y - c.size / 2, c.size, c.size};
+        SDL_RenderCopyExF(theirs, theirsSpark, nullptr, &box, c.degrees, nullptr, SDL_FLIP_NONE);
+    }
+    ours->endFrame();
+    SDL_RenderPresent(theirs);
+    ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
+    ASSERT_EQ(IMG_SavePNG(theirsPicture, dir.file("theirs.png").c_str()), 0);
+    SDL_DestroyTexture(theirsSpark);
+    SDL_DestroyRenderer(theirs);
+    SDL_FreeSurface(theirsPicture);
+    Picture a(dir.file("ours.png")), b(dir.file("theirs.png"));
+    int drawn = 0, matching = 0;
+    for (int y = 0; y < 800; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            if (a.at(x, y) == Color4B(0, 0, 0, 255) && b.at(x, y) == Color4B(0, 0, 0, 255)) {
+                continue;
+            }
+            ++drawn;
+            matching +=
+                nearlyThere(b, x, y, a.at(x, y), 12) && nearlyThere(a, x, y, b.at(x, y), 12);
+        }
+    }
+    EXPECT_GT(drawn, 3000);
+    EXPECT_GE(matching, drawn * 98 / 100) << matching << " of " << drawn << " pixels match";
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
