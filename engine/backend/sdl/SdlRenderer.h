@@ -19,9 +19,10 @@ namespace engine {
 
 /// Draws frames with an SDL renderer: the design area (480 x 800 by default) is
 /// stretched to the output on each axis, also after the output changes size.
-/// Axis-aligned quads go through SDL's copy, turned rectangles through its turning
-/// copy, skewed or mirrored-and-turned ones through its geometry call. Colour and alpha modulation
-/// are set only for tinted draws, so the software blitter keeps its fast path for everything else.
+/// Axis-aligned quads go through SDL's copy, turned rectangles through its turning copy (on
+/// an offscreen picture: kept turned copies blended in place), skewed or mirrored-and-turned
+/// ones through its geometry call. Colour and alpha modulation are set only for tinted draws,
+/// so the software blitter keeps its fast path for everything else.
 class SdlRenderer : public Renderer {
 public:
     /// A software renderer onto an offscreen picture of `pixels` (no window needed);
