@@ -18,11 +18,14 @@ const int kMostParticles = 10000;
 const float kRadiansPerDegree = 3.14159265358979f / 180;
 
 /// Particles draw from this generator alone, never from the C library's,
-/// whose sequence belongs to the board.
+/// whose sequence belongs to the board. The number is worked out here rather than by a
+/// standard distribution, whose results differ between C++ libraries, so that the desktop
+/// and the browser build show the same particles.
 float randomMinus1To1() {
     static std::minstd_rand generator(20261222u);
-    static std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
-    return uniform(generator);
+    const double range = static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min());
+    return static_cast<float>(
+        static_cast<double>(generator() - std::minstd_rand::min()) / range * 2.0 - 1.0);
 }
 
 float vary(float base, float variance) {
@@ -221,12 +224,18 @@ void ParticleSystem::addParticle() {
     const Emitter& e = m_emitter;
     Particle p;
     p.timeToLive = std::max(0.0f, vary(e.life.base, e.life.variance));
-    p.position =
-        Vec2(e.positionVariance.x * randomMinus1To1(), e.positionVariance.y * randomMinus1To1());
+    // Random numbers are drawn one statement each: the order in which a call's arguments
+    // are worked out differs between compilers, and the browser build's is not the desktop's.
+    float x = e.positionVariance.x * randomMinus1To1();
+    float y = e.positionVariance.y * randomMinus1To1();
+    p.position = Vec2(x, y);
     auto colorOf = [](const ColorSpread& c) {
-        return Color4F(
-            clampUnit(vary(c.base.r, c.variance.r)), clampUnit(vary(c.base.g, c.variance.g)),
-            clampUnit(vary(c.base.b, c.variance.b)), clampUnit(vary(c.base.a, c.variance.a)));
+        Color4F color;
+        color.r = clampUnit(vary(c.base.r, c.variance.r));
+        color.g = clampUnit(vary(c.base.g, c.variance.g));
+        color.b = clampUnit(vary(c.base.b, c.variance.b));
+        color.a = clampUnit(vary(c.base.a, c.variance.a));
+        return color;
     };
     p.color = colorOf(e.startColor);
     Color4F end = colorOf(e.endColor);

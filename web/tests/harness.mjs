@@ -1,0 +1,251 @@
+// What the browser tests share: the page served on 127.0.0.1, headless Chromium, the
+// desktop program's headless runs, real clicks and touches on the canvas, and picture
+// comparison.
+import { execFile } from "node:child_process";
+import { accessSync, constants } from "node:fs";
+import fs from "node:fs/promises";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+
+import pixelmatch from "pixelmatch";
+import { chromium } from "playwright-core";
+import { PNG } from "pngjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const webDir = process.env.POPRUSH_WEB_DIR ?? path.join(root, "build/web/desktop");
+export const nativeProgram =
+  process.env.POPRUSH_NATIVE ?? path.join(root, "build/dev/desktop/poprush");
+
+/// The design size of the game, which is also the canvas's size in pixels.
+export const design = { width: 480, height: 800 };
+/// The wall clock that seeds new boards in every run, the page's and the desktop's.
+export const seedTime = "1700000000";
+
+const pageFiles = {
+  "poprush.html": "text/html",
+  "poprush.js": "text/javascript",
+  "poprush.wasm": "application/wasm",
+  "poprush.data": "application/octet-stream",
+};
+
+/// Serves the page's four files, and nothing else, on 127.0.0.1 at a free port.
+export async function servePage() {
+  const server = http.createServer(async (request, response) => {
+    const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1);
+    if (!Object.hasOwn(pageFiles, name)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const body = await fs.readFile(path.join(webDir, name));
+    response.writeHead(200, { "Content-Type": pageFiles[name] }).end(body);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/poprush.html`,
+    close() {
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+/// The Chromium to drive: $CHROMIUM, else the first chromium on the PATH.
+export function findChromium() {
+  const names = process.env.CHROMIUM ? [process.env.CHROMIUM] : ["chromium", "chromium-browser"];
+  for (const name of names) {
+    const candidates = name.includes("/")
+      ? [name]
+      : (process.env.PATH ?? "").split(":").map((dir) => path.join(dir, name));
+    for (const candidate of candidates) {
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("no Chromium: install Debian's chromium or set CHROMIUM");
+}
+
+/// Headless Chromium, with WebGL on its software rasteriser and nothing that reaches out
+/// of the machine (Playwright adds --no-sandbox itself).
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: [
+      "--enable-unsafe-swiftshader",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--disable-quic",
+      "--no-first-run",
+    ],
+  });
+}
+
+/// A page of the game in its own browser context (its own storage) or in `context`,
+/// with the canvas at 480 x 800 CSS pixels; `args` go to the program. Its console errors
+/// and uncaught exceptions are collected in page.errors.
+export async function openGame(browser, url, { args = [], touch = false, context } = {}) {
+  context ??= await browser.newContext({
+    viewport: design,
+    deviceScaleFactor: 1,
+    hasTouch: touch,
+  });
+  await context.addInitScript((list) => {
+    window.poprushArguments = list;
+  }, args);
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") {
+      page.errors.push(message.text());
+    }
+  });
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module?.calledRun, null, { timeout: 60000 });
+  return page;
+}
+
+/// Runs `count` frames of a page started with --page-steps; returns the frames run so far.
+export function runFrames(page, count) {
+  return page.evaluate((n) => Module._poprush_run_frames(n), count);
+}
+
+/// Taps the design point `point` on the canvas with the mouse, or a finger when `touch`.
+export async function tap(page, point, touch = false) {
+  const box = await page.locator("#canvas").boundingBox();
+  const x = box.x + (point.x * box.width) / design.width;
+  const y = box.y + ((design.height - point.y) * box.height) / design.height;
+  if (touch) {
+    await page.touchscreen.tap(x, y);
+  } else {
+    await page.mouse.click(x, y);
+  }
+}
+
+/// Plays the script `steps` on a page started with --page-steps for `frames` frames, with
+/// real clicks or touches, as the desktop program plays a script: a step of frame F comes
+/// after F frames. After every frame count in `checkpoints` (before that frame's steps)
+/// it calls `atCheckpoint(frame)`.
+export async function replay(page, { steps, frames, checkpoints = [], atCheckpoint, touch }) {
+  const events = [
+    ...checkpoints.map((frame) => ({ frame, checkpoint: true })),
+    ...steps.filter((step) => step.frame < frames),
+  ].sort((a, b) => a.frame - b.frame || (b.checkpoint ?? 0) - (a.checkpoint ?? 0));
+  let done = 0;
+  for (const event of events) {
+    done = await runFrames(page, event.frame - done);
+    if (done !== event.frame) {
+      throw new Error(`the page ran ${done} frames where ${event.frame} were due`);
+    }
+    if (event.checkpoint) {
+      await atCheckpoint(done);
+    } else {
+      await tap(page, event, touch);
+    }
+  }
+  return runFrames(page, frames - done);
+}
+
+/// Reads a script of taps ("FRAME tap X Y  # comment"), as the desktop program writes
+/// with --record.
+export async function readTaps(file) {
+  const text = await fs.readFile(file, "utf8");
+  return text
+    .split("\n")
+    .filter((line) => line.trim() !== "")
+    .map((line) => {
+      const [frame, kind, x, y] = line.split("#")[0].trim().split(/\s+/);
+      if (kind !== "tap") {
+        throw new Error(`${file}: only taps are replayed: ${line}`);
+      }
+      return { frame: Number(frame), x: Number(x), y: Number(y), mark: line.split("#")[1]?.trim() };
+    });
+}
+
+/// Writes `steps` as a script the desktop program reads.
+export function writeTaps(file, steps) {
+  return fs.writeFile(file, steps.map((s) => `${s.frame} tap ${s.x} ${s.y}\n`).join(""));
+}
+
+/// Runs the desktop program headless with `args`, a fixed seed and its own data folder
+/// `dataDir`; resolves with its output.
+export async function runDesktop(dataDir, args) {
+  const all = ["--headless", "--seed-time", seedTime, "--data-dir", dataDir, ...args];
+  const { stdout, stderr } = await promisify(execFile)(nativeProgram, all, {
+    maxBuffer: 64 << 20,
+  });
+  return stdout + stderr;
+}
+
+/// An empty folder for the runs' pictures and data, build/web-tests, kept after the run
+/// so that a failure can be looked at.
+export async function scratchFolder() {
+  const folder = process.env.POPRUSH_WEB_SCRATCH ?? path.join(root, "build/web-tests");
+  await fs.rm(folder, { recursive: true, force: true });
+  await fs.mkdir(folder, { recursive: true });
+  return folder;
+}
+
+/// The desktop program's screenshot after `frame` frames in `dir`.
+export function desktopFrame(dir, frame) {
+  return path.join(dir, `frame-${String(frame).padStart(6, "0")}.png`);
+}
+
+// Two renderers draw the same frame: SDL's software one on the desktop, WebGL in the
+// browser. They pick neighbouring texels at the edges of scaled pictures and cover the
+// edges of small turned ones differently, so a pixel matches when a pixel at most one
+// step away in the other picture is within `tolerance` in every channel.
+function unmatchedPixels(a, b, tolerance) {
+  const { width, height } = a;
+  const near = (i, j) =>
+    [0, 1, 2].every((c) => Math.abs(a.data[i + c] - b.data[j + c]) <= tolerance);
+  let unmatched = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      let found = false;
+      for (let dy = -1; dy <= 1 && !found; ++dy) {
+        for (let dx = -1; dx <= 1 && !found; ++dx) {
+          const nx = x + dx;
+          const ny = y + dy;
+          found = nx >= 0 && ny >= 0 && nx < width && ny < height &&
+            near(4 * (y * width + x), 4 * (ny * width + nx));
+        }
+      }
+      unmatched += found ? 0 : 1;
+    }
+  }
+  return unmatched;
+}
+
+/// Compares the canvas's picture (PNG bytes) with the PNG file `expected`: the share of
+/// pixels that match nothing near them within `tolerance` per channel, either way round,
+/// and the pixels that pixelmatch tells apart. Unless `keep` is false, the canvas picture
+/// and pixelmatch's picture of the differences are kept beside `expected`.
+export async function compareWith(canvasPng, expected, { tolerance = 8, keep = true } = {}) {
+  const actual = PNG.sync.read(canvasPng);
+  const wanted = PNG.sync.read(await fs.readFile(expected));
+  const { width, height } = wanted;
+  if (actual.width !== width || actual.height !== height) {
+    throw new Error(`canvas ${actual.width}x${actual.height}, ${expected} ${width}x${height}`);
+  }
+  const diff = new PNG({ width, height });
+  const pixelmatchCount = pixelmatch(actual.data, wanted.data, diff.data, width, height, {
+    threshold: 0.1,
+  });
+  const unmatched = Math.max(
+    unmatchedPixels(actual, wanted, tolerance),
+    unmatchedPixels(wanted, actual, tolerance),
+  );
+  if (keep) {
+    const base = expected.replace(/\.png$/, "");
+    await fs.writeFile(`${base}-canvas.png`, canvasPng);
+    await fs.writeFile(`${base}-diff.png`, PNG.sync.write(diff));
+  }
+  return { unmatchedShare: unmatched / (width * height), pixelmatchCount };
+}
