@@ -16,6 +16,7 @@ LevelSummary summariseLevel(const std::vector<const PlayRow*>& plays) {
     s.level = first.spec.level;
     s.policy = first.spec.policy;
     s.target = first.target;
+    s.colours = first.colours;
     s.plays = static_cast<int>(plays.size());
     std::vector<double> ratios;
     int passed = 0;
@@ -73,16 +74,16 @@ std::vector<LevelSummary> summarise(const std::vector<PlayRow>& rows) {
 }
 
 std::string levelCsvHeader() {
-    return "mode,level,bot,target,plays,pass_rate,stars0,stars1,stars2,stars3,ratio_min,"
+    return "mode,level,bot,target,colours,plays,pass_rate,stars0,stars1,stars2,stars3,ratio_min,"
            "ratio_p10,ratio_p25,ratio_median,ratio_p75,ratio_p90,ratio_max,mean_score";
 }
 
 std::string toCsvLine(const LevelSummary& s) {
     char line[512];
     std::snprintf(line, sizeof line,
-                  "%d,%d,%s,%d,%d,%.4f,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.1f", s.mode,
-                  s.level, s.policy.c_str(), s.target, s.plays, s.passRate, s.stars[0], s.stars[1],
-                  s.stars[2], s.stars[3], s.ratioMin, s.ratioP10, s.ratioP25, s.ratioMedian,
-                  s.ratioP75, s.ratioP90, s.ratioMax, s.meanScore);
+                  "%d,%d,%s,%d,%d,%d,%.4f,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.1f",
+                  s.mode, s.level, s.policy.c_str(), s.target, s.colours, s.plays, s.passRate,
+                  s.stars[0], s.stars[1], s.stars[2], s.stars[3], s.ratioMin, s.ratioP10,
+                  s.ratioP25, s.ratioMedian, s.ratioP75, s.ratioP90, s.ratioMax, s.meanScore);
     return line;
 }

@@ -12,6 +12,7 @@ struct LevelSummary {
     int level = 0;
     std::string policy;
     int target = 0;
+    int colours = 0;
     int plays = 0;
     /// The share of plays that passed, 0 to 1.
     double passRate = 0;

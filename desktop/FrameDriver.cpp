@@ -109,6 +109,7 @@ void FrameDriver::readLevelResult() {
         GameData* data = GameData::getIns();
         m_row = PlayRow{{*m_options.mode, *m_options.level, m_bot.getPolicy().name(), m_seed},
                         data->getLimitScore(),
+                        data->getIconNum(),
                         data->getCurrentScore(),
                         shown->stars,
                         shown->passed,

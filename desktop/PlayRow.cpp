@@ -7,7 +7,7 @@
 #include "BotPolicy.h"
 
 std::string playCsvHeader() {
-    return "mode,level,bot,seed,target,score,stars,passed,taps,groups_popped,combo_peak";
+    return "mode,level,bot,seed,target,score,stars,passed,taps,groups_popped,combo_peak,colours";
 }
 
 std::string toCsvLine(const PlayRow& row) {
@@ -15,7 +15,7 @@ std::string toCsvLine(const PlayRow& row) {
     line << row.spec.mode << ',' << row.spec.level << ',' << row.spec.policy << ','
          << static_cast<long long>(row.spec.seed) << ',' << row.target << ',' << row.score << ','
          << row.stars << ',' << (row.passed ? 1 : 0) << ',' << row.tally.taps << ','
-         << row.tally.groupsPopped << ',' << row.tally.comboPeak;
+         << row.tally.groupsPopped << ',' << row.tally.comboPeak << ',' << row.colours;
     return line.str();
 }
 
@@ -25,12 +25,12 @@ bool fromCsvLine(const std::string& line, PlayRow& row) {
     for (std::string field; std::getline(in, field, ',');) {
         fields.push_back(field);
     }
-    if (fields.size() != 11 || !BotPolicy::create(fields[2], 0)) {
+    if (fields.size() != 12 || !BotPolicy::create(fields[2], 0)) {
         return false;
     }
-    long long numbers[10];
-    const int numberFields[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
-    for (int i = 0; i < 10; ++i) {
+    long long numbers[11];
+    const int numberFields[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (int i = 0; i < 11; ++i) {
         char end = 0;
         if (std::sscanf(fields[numberFields[i]].c_str(), "%lld%c", &numbers[i], &end) != 1) {
             return false;
@@ -44,5 +44,6 @@ bool fromCsvLine(const std::string& line, PlayRow& row) {
     row.passed = numbers[6] != 0;
     row.tally = {static_cast<int>(numbers[7]), static_cast<int>(numbers[8]),
                  static_cast<int>(numbers[9])};
+    row.colours = static_cast<int>(numbers[10]);
     return true;
 }

@@ -18,6 +18,8 @@ struct PlaySpec {
 struct PlayRow {
     PlaySpec spec;
     int target = 0;
+    /// The number of tile colours of the level.
+    int colours = 0;
     int score = 0;
     /// The stars of the success dialog, 0 for a fail.
     int stars = 0;

@@ -63,7 +63,7 @@ TEST(BalanceRunTest, ASeedGivesTheSameRowInABalanceRunAndInASingleRun) {
     // The last play of each bot comes after others in the same worker.
     for (const std::string& row : {rows[3], rows[6]}) {
         std::vector<std::string> f = fieldsOf(row);
-        ASSERT_EQ(f.size(), 11u) << row;
+        ASSERT_EQ(f.size(), 12u) << row;
         SCOPED_TRACE(row);
         ASSERT_EQ(runPoprush({"--headless", "--no-draw", "--bot", "--policy", f[2], "--mode", f[0],
                               "--level", f[1], "--seed-time", f[3], "--data-dir",

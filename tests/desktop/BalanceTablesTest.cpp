@@ -13,6 +13,7 @@ PlayRow rowOf(int mode, int level, const char* bot, int score, int stars) {
     PlayRow row;
     row.spec = {mode, level, bot, playSeed(mode, level, score)};
     row.target = 100;
+    row.colours = 5;
     row.score = score;
     row.stars = stars;
     row.passed = stars > 0;
@@ -23,13 +24,14 @@ PlayRow rowOf(int mode, int level, const char* bot, int score, int stars) {
 TEST(BalanceTablesTest, APlayRowReadsBackAsWritten) {
     PlayRow row = rowOf(2, 17, "player", 123, 2);
     const std::string line = toCsvLine(row);
-    EXPECT_EQ(line, "2,17,player,21700123,100,123,2,1,12,6,3");
+    EXPECT_EQ(line, "2,17,player,21700123,100,123,2,1,12,6,3,5");
     PlayRow back;
     ASSERT_TRUE(fromCsvLine(line, back));
     EXPECT_EQ(toCsvLine(back), line);
     for (const char* bad :
-         {"", "2,17,player,21700123,100,123,2,1,12,6", "2,17,nobody,21700123,100,123,2,1,12,6,3",
-          "2,17,player,21700123,100,12x,2,1,12,6,3", "2,17,player,21700123,100,123,2,1,12,6,3,9"}) {
+         {"", "2,17,player,21700123,100,123,2,1,12,6,3",
+          "2,17,nobody,21700123,100,123,2,1,12,6,3,5", "2,17,player,21700123,100,12x,2,1,12,6,3,5",
+          "2,17,player,21700123,100,123,2,1,12,6,3,5,9"}) {
         EXPECT_FALSE(fromCsvLine(bad, back)) << bad;
     }
 }
@@ -66,7 +68,7 @@ TEST(BalanceTablesTest, ALevelSummaryCountsPassesStarsAndTheSpreadOfScoreOverTar
     EXPECT_DOUBLE_EQ(s.ratioMax, 1.4);
     EXPECT_DOUBLE_EQ(s.meanScore, 113.75);
     EXPECT_EQ(toCsvLine(s),
-              "1,1,greedy,100,4,0.7500,1,1,1,1,0.9000,0.9450,1.0125,1.1250,1.2500,1.3400,1.4000,"
+              "1,1,greedy,100,5,4,0.7500,1,1,1,1,0.9000,0.9450,1.0125,1.1250,1.2500,1.3400,1.4000,"
               "113.8");
     EXPECT_EQ(summaries[1].policy, "player");
     EXPECT_EQ(summaries[2].level, 2);
