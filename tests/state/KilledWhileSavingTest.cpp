@@ -176,8 +176,11 @@ protected:
     }
 
     // The file as a dictionary, read without the store's side effects; false when it does
-    // not parse.
+    // not parse. A file that is not there (yet) reads as empty.
     bool readWhole(const std::string& name, ValueMap& map) const {
+        if (!exists(name)) {
+            return true;
+        }
         std::ifstream file(m_dir.file(name), std::ios::binary);
         std::string text(std::istreambuf_iterator<char>(file), {});
         Value root;
@@ -230,7 +233,7 @@ TEST_F(KilledWhileSavingTest, EveryFileHoldsTheOldOrTheNewSave) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
         progress.read(runAndKill(saveLevelsForever));
         ValueMap records;
-        ASSERT_TRUE(!exists("mode01.dat") || readWhole("mode01.dat", records));
+        ASSERT_TRUE(readWhole("mode01.dat", records));
         int saved = records.count("1_2") ? records["1_2"].asInt() : 0;
         EXPECT_GE(saved, progress.lastDone);
         EXPECT_LE(saved, progress.lastStarted);
@@ -242,7 +245,7 @@ TEST_F(KilledWhileSavingTest, EveryFileHoldsTheOldOrTheNewSave) {
             ASSERT_EQ(read, recordsAfterSave(saved)) << "one save, whole";
         }
         ValueMap store;
-        ASSERT_TRUE(!exists("UserDefault.xml") || readWhole("UserDefault.xml", store));
+        ASSERT_TRUE(readWhole("UserDefault.xml", store));
         for (const char* key : kLevelKeys) {
             int level = store.count(key) ? store[key].asInt() : 0;
             EXPECT_GE(level, progress.lastDone) << key;
@@ -265,7 +268,7 @@ TEST_F(KilledWhileSavingTest, AFirstLaunchLandsWholeOrNotAtAll) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
         progress.read(runAndKill(launchForTheFirstTimeForever));
         ValueMap store;
-        ASSERT_TRUE(!exists("UserDefault.xml") || readWhole("UserDefault.xml", store));
+        ASSERT_TRUE(readWhole("UserDefault.xml", store));
         if (store.count("isExist")) {
             ASSERT_EQ(store, defaults) << "a store marked as run holds every default";
         }
