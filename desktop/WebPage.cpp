@@ -12,6 +12,7 @@ WindowLoop* g_loop = nullptr;
 void turn() {
     if (!g_loop->runTurn()) {
         emscripten_cancel_main_loop();
+        EM_ASM(Module.onGameEnded());
     } else if (g_loop->ranFrame()) {
         EM_ASM(Module.noteFrame());
     }

@@ -13,6 +13,7 @@ class WindowLoop;
 ///     Module._poprush_frame_count()   the frames run so far
 ///     Module.firstFrameAt             performance.now() when the first frame was drawn
 ///     Module.storage                  { copying, copies }: the copies to the browser's storage
+///     Module.onGameEnded()            called once the game has closed itself
 class WebPage {
 public:
     /// Makes every write of the game reach the browser's storage.

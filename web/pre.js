@@ -35,6 +35,9 @@ Module.storage = {
   },
 };
 
+// The page may say that the game has closed itself (the back key on the mode choice).
+Module.onGameEnded = Module.onGameEnded || function () {};
+
 Module.noteFrame = function () {
   if (Module.firstFrameAt === undefined) {
     Module.firstFrameAt = performance.now();

@@ -15,6 +15,7 @@ import {
   readTaps,
   replay,
   runDesktop,
+  runFrames,
   scratchFolder,
   seedTime,
   servePage,
@@ -161,6 +162,11 @@ describe("clicks play the game as the desktop does", () => {
 
 test("with touch emulation a tap on a tile pops its group, as a click does", async () => {
   const page = await openGame(browser, server.url, { args: pageSteps, touch: true });
+  // Headless Chromium lets sound start by itself; a person's browser holds it back until
+  // the first touch, as here.
+  const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await sound(), "suspended");
   const frames = firstBoardTap() + 4 * every + 1;
   const matched = await playAndCompare(page, {
     steps: desktop.taps,
@@ -168,6 +174,20 @@ test("with touch emulation a tap on a tile pops its group, as a click does", asy
     shots: desktop.shots,
     touch: true,
   });
+  assert.equal(await sound(), "running", "the first touch started the sound");
   assert.ok(matched.some((frame) => frame > firstBoardTap()), "frames after the board's taps");
+  assert.deepEqual(page.errors, []);
+});
+
+test("the back key on the mode choice closes the game, and the page says so", async () => {
+  const page = await openGame(browser, server.url, { args: pageSteps });
+  // The start screen leads to the mode choice with its first tap.
+  const [start] = desktop.taps;
+  await replay(page, { steps: [start], frames: start.frame + 2 * every });
+  await page.keyboard.press("Escape");
+  const frames = await runFrames(page, every);
+  assert.ok(frames < start.frame + 3 * every, "the frames stopped");
+  assert.equal(await runFrames(page, every), frames);
+  assert.match(await page.locator("#loading").innerText(), /closed/);
   assert.deepEqual(page.errors, []);
 });
