@@ -1,13 +1,15 @@
 // Frame cost of the desktop backend: game-like scenes drawn by SDL's software renderer
-// at 480 x 800, each also reported as a ratio to a plain copy of the 480 x 800
-// background measured in the same run (the floor), and the start-up of poprush to its
-// first drawn frame. Run with --benchmark_repetitions=10 for medians.
+// at 480 x 800, each with its goal and its ratio to a plain copy of the 480 x 800
+// background drawn after every frame of the same run (the floor), and the start-up of
+// poprush to its first presented frame, with the shutdown after it. Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -111,14 +113,8 @@ Scene* busyScene() {
     return scene;
 }
 
-/// Seconds per iteration of `draw`, measured over `count` iterations.
-template <typename F>
-double secondsPer(int count, F draw) {
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        draw();
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count() / count;
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 /// One plain copy of the background onto the whole picture.
@@ -132,17 +128,24 @@ void drawFloor() {
     renderer.endFrame();
 }
 
-/// Draws `scene` each iteration and reports the time as a multiple of the floor.
-void drawScene(benchmark::State& state, Scene* scene, int settleFrames) {
+/// Draws `scene` each iteration, timed, and after it the floor, timed apart, so that the
+/// ratio divides figures taken over the same stretch of the run; `goalMs` is the most the
+/// frame may take.
+void drawScene(benchmark::State& state, Scene* scene, int settleFrames, double goalMs) {
     stage().harness.run(scene);
     stage().harness.step(settleFrames);  // bursts under way
-    double floor = secondsPer(50, drawFloor);
-    Clock::time_point start = Clock::now();
+    double frames = 0;
+    double floors = 0;
     for (auto _ : state) {
+        Clock::time_point start = Clock::now();
         Director::getInstance()->drawScene();
+        double frame = secondsSince(start);
+        state.SetIterationTime(frame);
+        frames += frame;
+        start = Clock::now();
+        drawFloor();
+        floors += secondsSince(start);
     }
-    double perFrame = std::chrono::duration<double>(Clock::now() - start).count() /
-                      static_cast<double>(state.iterations());
     int particles = 0;
     for (Node* child : stage().harness.scene()->getChildren()) {
         if (auto* burst = dynamic_cast<ParticleSystem*>(child)) {
@@ -150,8 +153,9 @@ void drawScene(benchmark::State& state, Scene* scene, int settleFrames) {
         }
     }
     state.counters["particles"] = particles;
-    state.counters["floor_ms"] = floor * 1e3;
-    state.counters["x_floor"] = perFrame / floor;
+    state.counters["floor_ms"] = floors * 1e3 / static_cast<double>(state.iterations());
+    state.counters["x_floor"] = frames / floors;
+    state.counters["goal_ms"] = goalMs;
     AutoreleasePool::getInstance()->clear();
 }
 
@@ -165,37 +169,83 @@ BENCHMARK(BM_BackgroundCopy)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrame(benchmark::State& state) {
     stage();  // the sprite sheet is loaded before the scene is built
-    drawScene(state, gameScene(), 0);
+    drawScene(state, gameScene(), 0, 1.5);
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The busy scene after its bursts have run for the argument's number of frames (they
 /// are fullest at about 9).
 void BM_BusyFrame(benchmark::State& state) {
     stage();
-    drawScene(state, busyScene(), static_cast<int>(state.range(0)));
+    drawScene(state, busyScene(), static_cast<int>(state.range(0)), 2.0);
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Arg(3)->Arg(9)->Arg(20)->Arg(30);
+BENCHMARK(BM_BusyFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(3)
+    ->Arg(9)
+    ->Arg(20)
+    ->Arg(30);
 
-/// Process start to exit of `poprush --headless --frames 1`: loading the sprite sheet,
-/// fonts and sounds, drawing the first frame, and shutting down.
-void BM_StartupToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            freopen("/dev/null", "w", stderr);
-            freopen("/dev/null", "w", stdout);
-            execl(POPRUSH_EXE, POPRUSH_EXE, "--headless", "--frames", "1", "--data-dir",
-                  "/tmp/poprush-bench-data", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("poprush failed");
+/// Starts `poprush --headless --frames 1 --report-first-frame` with its standard output on
+/// `out`; returns its process id, or -1.
+pid_t startPoprush(int out) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out, STDOUT_FILENO);
+        freopen("/dev/null", "w", stderr);
+        execl(POPRUSH_EXE, POPRUSH_EXE, "--headless", "--frames", "1", "--report-first-frame",
+              "--data-dir", "/tmp/poprush-bench-data", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+/// Reads `lines` until poprush says its first frame is presented; false when it never does.
+bool waitForFirstFrame(FILE* lines) {
+    char line[256];
+    while (std::fgets(line, sizeof line, lines)) {
+        if (std::strcmp(line, "poprush: first frame presented\n") == 0) {
+            return true;
         }
     }
+    return false;
 }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Start-up as a player waits for it: from the fork of poprush to its first presented
+/// frame, whatever the first scene is (loading the sprite sheet, fonts and sounds and
+/// drawing that frame). Then the shutdown, from that frame to the exit, which a player
+/// closing the window waits for too (shutdown_ms).
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    double shutdowns = 0;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        Clock::time_point start = Clock::now();
+        pid_t pid = startPoprush(out[1]);
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        bool presented = pid > 0 && waitForFirstFrame(lines);
+        double firstFrame = secondsSince(start);
+        while (std::fgetc(lines) != EOF) {
+        }
+        std::fclose(lines);
+        int status = 0;
+        bool exited = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                      WEXITSTATUS(status) == 0;
+        if (!presented || !exited) {
+            state.SkipWithError("poprush failed or never presented a frame");
+            break;
+        }
+        state.SetIterationTime(firstFrame);
+        shutdowns += secondsSince(start) - firstFrame;
+    }
+    state.counters["shutdown_ms"] = shutdowns * 1e3 / static_cast<double>(state.iterations());
+    state.counters["goal_ms"] = 250;
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -118,6 +118,11 @@ void FrameDriver::readLevelResult() {
 }
 
 bool FrameDriver::afterFrame(long frame) {
+    if (frame == 0 && m_options.reportFirstFrame) {
+        // Whatever the first scene is, its first frame has been presented by now.
+        std::puts("poprush: first frame presented");
+        std::fflush(stdout);
+    }
     if (!m_options.recordPath.empty() && !m_record) {
         return false;
     }

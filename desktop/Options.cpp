@@ -184,6 +184,8 @@ bool Options::parse(int argc, const char* const* argv, Options& options, std::st
             options.hold = true;
         } else if (arg == "--trace-input") {
             options.traceInput = true;
+        } else if (arg == "--report-first-frame") {
+            options.reportFirstFrame = true;
         } else if (arg == "--page-steps") {
             options.pageSteps = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -249,6 +251,8 @@ std::string Options::usage() {
            "                       assets beside the program, else ../share/poprush)\n"
            "  --trace-input        log every touch with its window and design position, and\n"
            "                       every release of the back key (Escape)\n"
+           "  --report-first-frame print \"poprush: first frame presented\" on standard output\n"
+           "                       as soon as it is (for timing the start-up)\n"
            "  --page-steps         in a browser: run frames of 1/60 s only when the page\n"
            "                       calls poprush_run_frames(N) (for tests)\n"
            "  --seed-time T        use T (seconds since 1970) as the wall clock that seeds\n"

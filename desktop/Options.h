@@ -32,6 +32,8 @@ struct Options {
     bool hold = false;
     /// Logs every touch step with its window and design position.
     bool traceInput = false;
+    /// Prints a line on standard output once the first frame is presented (start-up timing).
+    bool reportFirstFrame = false;
     /// In a browser: frames run only when the page asks for them, 1/60 s each (tests).
     bool pageSteps = false;
     std::string dataDir;

@@ -15,14 +15,17 @@ bool parse(std::vector<const char*> args, Options& options, std::string& error) 
 TEST(OptionsTest, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parse(
-        {"--headless",   "--frames", "120",          "--script", "s.txt",      "--screenshot-dir",
-         "shots",        "--every",  "30",           "--bot",    "--data-dir", "data",
-         "--seed-time",  "1000",     "--size",       "360x600",  "--hold",     "--trace-input",
-         "--assets-dir", "a",        "--page-steps", "--record", "taps.txt"},
-        o, error))
+    ASSERT_TRUE(parse({"--headless",   "--frames",   "120",
+                       "--script",     "s.txt",      "--screenshot-dir",
+                       "shots",        "--every",    "30",
+                       "--bot",        "--data-dir", "data",
+                       "--seed-time",  "1000",       "--size",
+                       "360x600",      "--hold",     "--trace-input",
+                       "--assets-dir", "a",          "--page-steps",
+                       "--record",     "taps.txt",   "--report-first-frame"},
+                      o, error))
         << error;
-    EXPECT_TRUE(o.headless && o.bot && o.hold && o.traceInput && o.pageSteps);
+    EXPECT_TRUE(o.headless && o.bot && o.hold && o.traceInput && o.pageSteps && o.reportFirstFrame);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.recordPath, "taps.txt");

@@ -59,6 +59,23 @@ TEST(PoprushRunTest, HeadlessRunSavesScreenshotsEveryKFramesAndAfterTheLast) {
     EXPECT_NE(output.find(shots), std::string::npos) << "says where the screenshots went";
 }
 
+TEST(PoprushRunTest, FirstPresentedFrameIsReportedOnceWhenAsked) {
+    harness::TempDataDir dir;
+    const std::string line = "poprush: first frame presented\n";
+    std::string output;
+    ASSERT_EQ(runPoprush({"--headless", "--frames", "3", "--data-dir", dir.file("data"),
+                          "--report-first-frame"},
+                         output),
+              0)
+        << output;
+    size_t at = output.find(line);
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(line, at + 1), std::string::npos) << "once: " << output;
+    ASSERT_EQ(runPoprush({"--headless", "--frames", "3", "--data-dir", dir.file("data")}, output),
+              0);
+    EXPECT_EQ(output.find(line), std::string::npos) << "only when asked: " << output;
+}
+
 TEST(PoprushRunTest, ScriptedRunEndsWithItsScript) {
     harness::TempDataDir dir;
     std::ofstream(dir.file("taps.txt")) << "10 tap 240 400\n25 down 100 100\n29 up 100 100\n";
