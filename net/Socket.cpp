@@ -20,7 +20,10 @@ namespace net {
 
 namespace {
 
-const int kKernelReceiveBuffer = 1 << 20;
+// Room for two ticks of a downloader at 20 MB/s (the kernel doubles it for its own books,
+// and caps it at net.core.rmem_max), so a tick drains what has arrived rather than
+// waiting for the sender, which stops once the buffer is full.
+const int kKernelReceiveBuffer = 4 << 20;
 
 }  // namespace
 
