@@ -1,6 +1,8 @@
 // The board's cost as a player feels it: one accepted tap on a group of 20 tiles, from
-// the touch to the end of the refill (no drawing), and a long headless session of
-// 10,000 pops whose live objects and memory must not grow.
+// the touch to the end of the refill (no drawing; the figure is median_us, against
+// goal_us), and a long headless session of 10,000 pops whose live objects and memory must
+// not grow (live_growth and rss_growth_kib against goal_growth). The engine's log goes to
+// a sink that drops it, so a tap costs the same wherever standard error points.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "board/BoardRules.h"
 #include "board/PopNode.h"
 #include "board/PopNodeLayer.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +42,7 @@ struct Session {
     PopNodeLayer* board = nullptr;
 
     Session() {
+        engine::setLogSink([](const std::string&) {}, false);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
         engine::fixWallClock(1767225600);
         GameData::getIns()->setNeedSound(true);
@@ -55,6 +59,7 @@ struct Session {
         engine::releaseWallClock();
         GameData::delIns();
         GameConfig::delIns();
+        engine::setLogSink({});
     }
     static Vec2 cellCentre(CellPos cell) {
         return Vec2(10 + 68.0f * cell.col + 34, 90 + 68.0f * cell.row + 34);
@@ -111,6 +116,7 @@ void BM_AcceptedTapOnAGroupOf20(benchmark::State& state) {
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     }
+    state.counters["goal_us"] = 20;
 }
 // Combo 0 before the tap shows no feedback; combo 5 shows the count, the picture and a
 // praise word as well.
@@ -198,6 +204,9 @@ void BM_TenThousandPops(benchmark::State& state) {
         state.counters["rss_kib_after_1000"] = rssAfter1000;
         state.counters["rss_kib_after_10000"] = residentKiB();
         state.counters["score"] = GameData::getIns()->getCurrentScore();
+        state.counters["live_growth"] = engine::Ref::liveCount() - liveAfter100;
+        state.counters["rss_growth_kib"] = residentKiB() - rssAfter100;
+        state.counters["goal_growth"] = 0;
         if (!sameTiles) {
             state.SkipWithError("the board's tiles changed during play");
         } else if (engine::Ref::liveCount() != liveAfter100) {

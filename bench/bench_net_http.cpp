@@ -1,8 +1,8 @@
 // GET of a 64 MB file from nginx on loopback: the client's update() in a tight loop, side by side
 // with curl -o /dev/null on the same file in the same run, one after the other in each iteration.
 // Counters: client_MBps, curl_MBps (curl's own average download speed), both the median of the
-// iterations, and ratio = client / curl. Loopback speed swings with the machine's load, so the
-// medians of alternating runs are what is compared.
+// iterations, and x_curl = client / curl against goal_x_curl. Loopback speed swings with the
+// machine's load, so the medians of alternating runs are what is compared.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -93,7 +93,8 @@ void BM_Get64MBFromNginxAgainstCurl(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kFileSize);
     state.counters["client_MBps"] = median(clientSpeeds) / 1e6;
     state.counters["curl_MBps"] = median(curlSpeeds) / 1e6;
-    state.counters["ratio"] = median(clientSpeeds) / median(curlSpeeds);
+    state.counters["x_curl"] = median(clientSpeeds) / median(curlSpeeds);
+    state.counters["goal_x_curl"] = 0.8;
     net::setLogSink(nullptr);
 }
 

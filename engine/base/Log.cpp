@@ -12,6 +12,7 @@ namespace {
 
 std::mutex g_logMutex;
 std::function<void(const std::string&)> g_sink;
+bool g_alsoStandardError = true;
 std::atomic<bool> g_enabled{true};
 std::set<std::string> g_writtenOnce;
 // A run with thousands of distinct problems still logs them all; only the memory of what
@@ -40,7 +41,9 @@ void write(bool once, const char* format, va_list args) {
     if (once && !isFirstTime(line)) {
         return;
     }
-    std::fprintf(stderr, "%s\n", line);
+    if (!g_sink || g_alsoStandardError) {
+        std::fprintf(stderr, "%s\n", line);
+    }
     if (g_sink) {
         g_sink(line);
     }
@@ -71,9 +74,10 @@ void setLogEnabled(bool enabled) {
     g_enabled = enabled;
 }
 
-void setLogSink(std::function<void(const std::string&)> sink) {
+void setLogSink(std::function<void(const std::string&)> sink, bool alsoStandardError) {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_sink = std::move(sink);
+    g_alsoStandardError = alsoStandardError;
 }
 
 }  // namespace engine

@@ -20,8 +20,9 @@ void forgetLoggedLines();
 /// to a sink. Fuzzers turn it off, since a line per input would be most of their work.
 void setLogEnabled(bool enabled);
 
-/// Every line also goes to `sink` while one is set (tests capture lines this
-/// way); pass an empty function to stop.
-void setLogSink(std::function<void(const std::string&)> sink);
+/// Every line also goes to `sink` while one is set (tests capture lines this way); with
+/// `alsoStandardError` false it goes there alone (benchmarks, so that a line costs the same
+/// wherever standard error points). Pass an empty function to stop.
+void setLogSink(std::function<void(const std::string&)> sink, bool alsoStandardError = true);
 
 }  // namespace engine

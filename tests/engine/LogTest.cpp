@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "harness/LogCapture.h"
 
 namespace engine {
@@ -32,6 +35,26 @@ TEST(LogTest, ALogTurnedOffWritesNothingAndRemembersNothing) {
     EXPECT_TRUE(log.lines().empty());
     logOnce("once");
     EXPECT_EQ(log.countContaining("once"), 1) << "a line dropped while off is not remembered";
+}
+
+TEST(LogTest, ASinkOfItsOwnKeepsLinesOffStandardError) {
+    std::vector<std::string> sunk;
+    auto keep = [&sunk](const std::string& line) { sunk.push_back(line); };
+    struct Case {
+        bool alsoStandardError;
+        const char* expectedOnStandardError;
+    };
+    for (const Case& c : {Case{true, "shared\n"}, Case{false, ""}}) {
+        setLogSink(keep, c.alsoStandardError);
+        testing::internal::CaptureStderr();
+        engine::log("shared");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expectedOnStandardError);
+        setLogSink({});
+    }
+    EXPECT_EQ(sunk, (std::vector<std::string>{"shared", "shared"}));
+    testing::internal::CaptureStderr();
+    engine::log("back");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "back\n") << "without a sink, stderr again";
 }
 
 }  // namespace
