@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -14,8 +15,19 @@ namespace {
 
 constexpr int kChannels = 16;
 
+// Samples per buffer. When told to stop, SDL's audio thread finishes the buffer under way
+// and then waits two buffers' worth for the device to drain: with 1024 samples, up to 70 ms
+// that every closing program waits. A real device keeps the buffer that plays without
+// gaps; the silent dummy driver, which only sleeps a buffer's worth between mixes, gets a
+// short one.
+constexpr int kDeviceSamples = 1024;
+constexpr int kSilentSamples = 256;
+
 bool openMixer() {
-    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    bool silent = driver && std::strcmp(driver, "dummy") == 0;
+    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silent ? kSilentSamples : kDeviceSamples) ==
+           0;
 }
 
 }  // namespace
