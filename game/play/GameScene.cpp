@@ -76,12 +76,28 @@ void setLevelReachedIn(int mode, int level) {
     }
 }
 
-void storeLevelsReached() {
-    GameData* data = GameData::getIns();
+const char* levelReachedKey(int mode) {
+    switch (mode) {
+        case MODE_EASY:
+            return settings::kMode1LevelNum;
+        case MODE_NORMAL:
+            return settings::kMode2LevelNum;
+        case MODE_HARD:
+            return settings::kMode3LevelNum;
+        default:
+            return nullptr;
+    }
+}
+
+// Only the played mode's level reached can change, and only on a pass. Each set costs the
+// frame a file sync, so a value the store holds already is not written again.
+void storeLevelReached(int mode) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey(settings::kMode1LevelNum, data->getMode1_Level_Num());
-    store->setIntegerForKey(settings::kMode2LevelNum, data->getMode2_Level_Num());
-    store->setIntegerForKey(settings::kMode3LevelNum, data->getMode3_Level_Num());
+    const char* key = levelReachedKey(mode);
+    const int level = levelReachedIn(mode);
+    if (key && store->getIntegerForKey(key, 0) != level) {
+        store->setIntegerForKey(key, level);
+    }
     store->flush();
 }
 
@@ -276,7 +292,7 @@ void GameScene::CheckGameResult() {
     data->setValueMap(records);
     data->setBastScore(bestScoreAfter(play));
     setLevelReachedIn(mode, levelReachedAfter(play));
-    storeLevelsReached();
+    storeLevelReached(mode);
     engine::Node* dialog = isPassed(play.score, play.target)
                                ? static_cast<engine::Node*>(
                                      SuccessDialog::create(starsForScore(play.score, play.target)))
