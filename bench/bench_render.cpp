@@ -29,31 +29,17 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Harness.h"
+#include "support/SoftwareStage.h"
 
 using namespace engine;
+using benchsupport::drawAgainstFloor;
+using benchsupport::drawFloor;
+using benchsupport::secondsSince;
+using benchsupport::softwareStage;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-/// The software renderer, the loaders and a headless director, for the whole run.
-struct Stage {
-    Stage() {
-        Backend::setInstance(&backend);
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
-        renderer = SdlRenderer::createOffscreen(Size(480, 800));
-        Director::getInstance()->setRenderer(renderer.get());
-    }
-
-    SdlBackend backend;
-    harness::Harness harness;
-    std::unique_ptr<SdlRenderer> renderer;
-};
-
-Stage& stage() {
-    static Stage s;
-    return s;
-}
 
 Sprite* place(Node* parent, Sprite* sprite, float x, float y) {
     sprite->setPosition(x, y);
@@ -113,54 +99,23 @@ Scene* busyScene() {
     return scene;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-/// One plain copy of the background onto the whole picture.
-void drawFloor() {
-    static RefPtr<Texture2D> background =
-        TextureCache::getInstance()->addImage("img/background.jpg");
-    SdlRenderer& renderer = *stage().renderer;
-    renderer.beginFrame();
-    renderer.drawTexture(*background, Rect(0, 0, 480, 800),
-                         Quad::of(Rect(0, 0, 480, 800), AffineTransform()), Color4B());
-    renderer.endFrame();
-}
-
-/// Draws `scene` each iteration, timed, and after it the floor, timed apart, so that the
-/// ratio divides figures taken over the same stretch of the run; `goalMs` is the most the
-/// frame may take.
+/// Draws `scene` each iteration against the floor; `goalMs` is the most the frame may take.
 void drawScene(benchmark::State& state, Scene* scene, int settleFrames, double goalMs) {
-    stage().harness.run(scene);
-    stage().harness.step(settleFrames);  // bursts under way
-    double frames = 0;
-    double floors = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        Director::getInstance()->drawScene();
-        double frame = secondsSince(start);
-        state.SetIterationTime(frame);
-        frames += frame;
-        start = Clock::now();
-        drawFloor();
-        floors += secondsSince(start);
-    }
+    softwareStage().harness.run(scene);
+    softwareStage().harness.step(settleFrames);  // bursts under way
+    drawAgainstFloor(state, goalMs);
     int particles = 0;
-    for (Node* child : stage().harness.scene()->getChildren()) {
+    for (Node* child : softwareStage().harness.scene()->getChildren()) {
         if (auto* burst = dynamic_cast<ParticleSystem*>(child)) {
             particles += burst->getParticleCount();
         }
     }
     state.counters["particles"] = particles;
-    state.counters["floor_ms"] = floors * 1e3 / static_cast<double>(state.iterations());
-    state.counters["x_floor"] = frames / floors;
-    state.counters["goal_ms"] = goalMs;
     AutoreleasePool::getInstance()->clear();
 }
 
 void BM_BackgroundCopy(benchmark::State& state) {
-    stage();
+    softwareStage();
     for (auto _ : state) {
         drawFloor();
     }
@@ -168,7 +123,7 @@ void BM_BackgroundCopy(benchmark::State& state) {
 BENCHMARK(BM_BackgroundCopy)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrame(benchmark::State& state) {
-    stage();  // the sprite sheet is loaded before the scene is built
+    softwareStage();  // the sprite sheet is loaded before the scene is built
     drawScene(state, gameScene(), 0, 1.5);
 }
 BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -176,7 +131,7 @@ BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 /// The busy scene after its bursts have run for the argument's number of frames (they
 /// are fullest at about 9).
 void BM_BusyFrame(benchmark::State& state) {
-    stage();
+    softwareStage();
     drawScene(state, busyScene(), static_cast<int>(state.range(0)), 2.0);
 }
 BENCHMARK(BM_BusyFrame)
