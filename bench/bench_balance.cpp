@@ -20,7 +20,6 @@
 
 #include "BalancePlan.h"
 #include "FrameDriver.h"
-#include "InputScript.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -64,21 +63,12 @@ double processSeconds() {
 /// processor seconds it took.
 double playOne(long n, const std::string& policy, engine::SdlRenderer* renderer) {
     const std::pair<int, int>& level = stage().levels[n % stage().levels.size()];
-    Options options;
-    options.headless = options.bot = true;
-    options.noDraw = renderer == nullptr;
-    options.policy = policy;
-    options.mode = level.first;
-    options.level = level.second;
-    options.seedTime = playSeed(level.first, level.second, n / stage().levels.size());
-    InputScript noScript;
-    engine::Director::getInstance()->setRenderer(renderer);
+    const PlaySpec spec{level.first, level.second, policy,
+                        playSeed(level.first, level.second, n / stage().levels.size())};
     const double start = processSeconds();
-    FrameDriver driver(options, noScript, renderer, true);
-    driver.runFixedFrames();
+    std::optional<PlayRow> row = FrameDriver::playLevel(spec, renderer);
     const double took = processSeconds() - start;
-    engine::Director::getInstance()->setRenderer(nullptr);
-    if (!driver.getPlayRow()) {
+    if (!row) {
         std::fprintf(stderr, "bench_balance: play %ld showed no result\n", n);
     }
     return took;

@@ -1,5 +1,6 @@
 #include "BalanceWorker.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,27 +9,11 @@
 
 #include "FrameDriver.h"
 #include "GameRuntime.h"
-#include "InputScript.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
-
-bool writeAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Reads the next line of `fd` into `line`, keeping what follows it in `pending`; false at
 // the end of the input.
@@ -52,20 +37,6 @@ bool readLine(int fd, std::string& pending, std::string& line) {
     }
 }
 
-// The same run as `poprush --headless --no-draw --bot` of the play's level and seed.
-std::optional<PlayRow> play(const PlaySpec& spec) {
-    Options options;
-    options.headless = options.noDraw = options.bot = true;
-    options.policy = spec.policy;
-    options.mode = spec.mode;
-    options.level = spec.level;
-    options.seedTime = spec.seed;
-    InputScript noScript;
-    FrameDriver driver(options, noScript, nullptr, true);
-    driver.runFixedFrames();
-    return driver.getPlayRow();
-}
-
 }  // namespace
 
 std::string workerAnswer(size_t index, const std::optional<PlayRow>& row) {
@@ -73,6 +44,21 @@ std::string workerAnswer(size_t index, const std::optional<PlayRow>& row) {
         return std::to_string(index) + " ok " + toCsvLine(*row) + "\n";
     }
     return std::to_string(index) + " error the level showed no result\n";
+}
+
+bool sendAll(int fd, const std::string& text) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool readWorkerAnswer(const std::string& line, WorkerAnswer& answer) {
@@ -112,7 +98,7 @@ int runBalanceWorker(const std::vector<PlaySpec>& plan, int channel, const std::
         if (end == line.c_str() || *end != '\0' || index >= plan.size()) {
             return EXIT_FAILURE;
         }
-        if (!writeAll(channel, workerAnswer(index, play(plan[index])))) {
+        if (!sendAll(channel, workerAnswer(index, FrameDriver::playLevel(plan[index])))) {
             return EXIT_FAILURE;
         }
     }

@@ -27,5 +27,9 @@ struct WorkerAnswer {
     std::string text;
 };
 
+/// Sends all of `text` on the socket `fd`, without a SIGPIPE when the other end is gone;
+/// false when it could not.
+bool sendAll(int fd, const std::string& text);
+
 /// Reads one answer line (without its line end); false when it is not one.
 bool readWorkerAnswer(const std::string& line, WorkerAnswer& answer);

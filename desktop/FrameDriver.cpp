@@ -141,6 +141,22 @@ bool FrameDriver::afterFrame(long frame) {
     return true;
 }
 
+std::optional<PlayRow> FrameDriver::playLevel(const PlaySpec& spec, engine::SdlRenderer* renderer) {
+    Options options;
+    options.headless = options.bot = true;
+    options.noDraw = renderer == nullptr;
+    options.policy = spec.policy;
+    options.mode = spec.mode;
+    options.level = spec.level;
+    options.seedTime = spec.seed;
+    const InputScript noScript;
+    engine::Director::getInstance()->setRenderer(renderer);
+    FrameDriver driver(options, noScript, renderer, true);
+    driver.runFixedFrames();
+    engine::Director::getInstance()->setRenderer(nullptr);
+    return driver.getPlayRow();
+}
+
 long FrameDriver::runFixedFrames() {
     engine::Director* director = engine::Director::getInstance();
     long frame = 0;

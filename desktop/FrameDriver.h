@@ -38,6 +38,12 @@ public:
     /// over; returns the number of frames, or -1 when a screenshot could not be saved.
     long runFixedFrames();
 
+    /// Plays `spec` to its result as `poprush --headless --no-draw --bot` does with its
+    /// policy, level and seed (drawn by `renderer`, not owned, when not null); returns the
+    /// play's row, or nothing when the level showed no result.
+    static std::optional<PlayRow> playLevel(const PlaySpec& spec,
+                                            engine::SdlRenderer* renderer = nullptr);
+
     /// How many screenshots were saved.
     long getScreenshotCount() const { return m_screenshots; }
     /// The play of a bot's run of one level, once its result has shown.

@@ -33,21 +33,6 @@ std::string describeStatus(int status) {
     return "its worker ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
-bool sendAll(int fd, const std::string& text) {
-    size_t sent = 0;
-    while (sent < text.size()) {
-        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 WorkerPool::WorkerPool(const std::vector<PlaySpec>& plan, int jobs, const std::string& workDir,

@@ -5,25 +5,11 @@
 #include <vector>
 
 #include "board/BoardRules.h"
+#include "harness/BoardDrawing.h"
 
 namespace {
 
-// A board drawn as it is seen: the first string is the top row, one digit per colour;
-// an 'x' is a marked tile (colour 9).
-BoardCells boardOf(const std::vector<std::string>& rowsTopFirst) {
-    BoardCells board;
-    board.rows = static_cast<int>(rowsTopFirst.size());
-    board.cols = static_cast<int>(rowsTopFirst.front().size());
-    for (int r = 0; r < board.rows; ++r) {
-        const std::string& line = rowsTopFirst[board.rows - 1 - r];
-        for (int c = 0; c < board.cols; ++c) {
-            CellState& cell = board.at({r, c});
-            cell.marked = line[c] == 'x';
-            cell.colour = cell.marked ? 9 : line[c] - '0';
-        }
-    }
-    return board;
-}
+using harness::boardOf;
 
 // The group of the tapped cell, found the way the board does it: tapped cell first.
 std::vector<CellPos> groupAt(BoardCells& board, CellPos tapped) {

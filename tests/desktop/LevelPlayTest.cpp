@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "FrameDriver.h"
-#include "InputScript.h"
-#include "Options.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/TextureCache.h"
@@ -42,16 +40,7 @@ protected:
 
     /// Plays `spec` as a balance worker does; returns its row, if the level showed a result.
     static std::optional<PlayRow> play(const PlaySpec& spec) {
-        Options options;
-        options.headless = options.noDraw = options.bot = true;
-        options.policy = spec.policy;
-        options.mode = spec.mode;
-        options.level = spec.level;
-        options.seedTime = spec.seed;
-        InputScript noScript;
-        FrameDriver driver(options, noScript, nullptr, true);
-        driver.runFixedFrames();
-        return driver.getPlayRow();
+        return FrameDriver::playLevel(spec);
     }
 
     harness::Harness m_harness;
