@@ -160,9 +160,12 @@ std::vector<pid_t> childrenOf(pid_t parent) {
 // reports the play each held and makes every other play.
 TEST(BalanceRunTest, ACrashedAndAHungPlayAreReportedAndTheRunGoesOn) {
     harness::TempDataDir dir;
-    desktoptest::ChildProcess run({POPRUSH_EXE, "--balance", "--mode", "3", "--plays", "3",
-                                   "--jobs", "3", "--play-timeout", "2", "--out", dir.file("out")},
-                                  {}, {}, dir.file("run.log"));
+    // A session of its own: a stopped worker in a process group that the test's
+    // surroundings leave orphaned would get the kernel's hang-up and go on.
+    desktoptest::ChildProcess run(
+        {"setsid", POPRUSH_EXE, "--balance", "--mode", "3", "--plays", "3", "--jobs", "3",
+         "--play-timeout", "2", "--out", dir.file("out")},
+        {}, {}, dir.file("run.log"));
     ASSERT_TRUE(run.isStarted());
     std::vector<pid_t> workers;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
