@@ -23,6 +23,10 @@ web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a include/SDL2 SDL2::SDL2)
 web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a include/SDL2 "SDL2::SDL2;freetype")
 web_library(tinyxml2::tinyxml2 libtinyxml2.a include)
 
+# Debian's emcc finds its JavaScript parser through NODE_PATH when it links; the preset
+# sets it for configuring, and this for every build, however it is started.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
 find_package(Threads REQUIRED)
 
 add_subdirectory(engine)
