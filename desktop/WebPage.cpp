@@ -8,9 +8,14 @@
 namespace {
 
 WindowLoop* g_loop = nullptr;
+bool g_over = false;
 
 void turn() {
+    if (g_over) {
+        return;
+    }
     if (!g_loop->runTurn()) {
+        g_over = true;
         emscripten_cancel_main_loop();
         EM_ASM(Module.onGameEnded());
     } else if (g_loop->ranFrame()) {
