@@ -103,7 +103,13 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return (m_saved || save()) && FileUtils::getInstance()->syncDirectoryOf(m_path);
+    if (!m_saved && !save()) {
+        return false;
+    }
+    if (!m_directorySynced) {
+        m_directorySynced = FileUtils::getInstance()->syncDirectoryOf(m_path);
+    }
+    return m_directorySynced;
 }
 
 void UserDefault::clear() {
@@ -121,6 +127,10 @@ Value UserDefault::getValue(const std::string& key) const {
 // The write happens under the lock, so the file always holds every set that has returned.
 void UserDefault::setValue(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_values.find(key);
+    if (m_saved && found != m_values.end() && found->second == value) {
+        return;
+    }
     m_values[key] = std::move(value);
     save();
 }
@@ -128,6 +138,7 @@ void UserDefault::setValue(const std::string& key, Value value) {
 // The directory sync is left to flush(): a set costs one file sync, and the file in place
 // is complete either way.
 bool UserDefault::save() {
+    m_directorySynced = false;
     m_saved =
         FileUtils::getInstance()->writeToFile(m_values, m_path, FileUtils::DirectorySync::Later);
     return m_saved;

@@ -10,7 +10,8 @@ namespace engine {
 /// The key-value settings store, kept as "UserDefault.xml" in the writable directory.
 /// Every set rewrites the file atomically (written beside, synced, renamed) before it
 /// returns, so a crash never loses or damages a setting; flush() also syncs the directory,
-/// so the latest file survives a power cut too. Safe to call from any thread.
+/// so the latest file survives a power cut too. Setting a value the file holds already,
+/// or flushing what is durable already, costs no disk work. Safe to call from any thread.
 class UserDefault {
 public:
     /// Returns the process-wide store, loaded from disk on first use and owned by the class.
@@ -60,7 +61,8 @@ private:
     mutable std::mutex m_mutex;
     std::string m_path;
     ValueMap m_values;
-    bool m_saved = true;
+    bool m_saved = true;             // the file holds every value set
+    bool m_directorySynced = false;  // and the directory entry of that file is durable
 };
 
 }  // namespace engine

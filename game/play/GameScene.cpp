@@ -76,28 +76,14 @@ void setLevelReachedIn(int mode, int level) {
     }
 }
 
-const char* levelReachedKey(int mode) {
-    switch (mode) {
-        case MODE_EASY:
-            return settings::kMode1LevelNum;
-        case MODE_NORMAL:
-            return settings::kMode2LevelNum;
-        case MODE_HARD:
-            return settings::kMode3LevelNum;
-        default:
-            return nullptr;
-    }
-}
-
-// Only the played mode's level reached can change, and only on a pass. Each set costs the
-// frame a file sync, so a value the store holds already is not written again.
-void storeLevelReached(int mode) {
+// Every mode's level reached goes to the store; the store writes only what changed, so
+// the level's last frame pays one file sync at most.
+void storeLevelsReached() {
+    GameData* data = GameData::getIns();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    const char* key = levelReachedKey(mode);
-    const int level = levelReachedIn(mode);
-    if (key && store->getIntegerForKey(key, 0) != level) {
-        store->setIntegerForKey(key, level);
-    }
+    store->setIntegerForKey(settings::kMode1LevelNum, data->getMode1_Level_Num());
+    store->setIntegerForKey(settings::kMode2LevelNum, data->getMode2_Level_Num());
+    store->setIntegerForKey(settings::kMode3LevelNum, data->getMode3_Level_Num());
     store->flush();
 }
 
@@ -292,7 +278,7 @@ void GameScene::CheckGameResult() {
     data->setValueMap(records);
     data->setBastScore(bestScoreAfter(play));
     setLevelReachedIn(mode, levelReachedAfter(play));
-    storeLevelReached(mode);
+    storeLevelsReached();
     engine::Node* dialog = isPassed(play.score, play.target)
                                ? static_cast<engine::Node*>(
                                      SuccessDialog::create(starsForScore(play.score, play.target)))

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PropertyList.h"
 #include "harness/LogCapture.h"
@@ -221,6 +223,24 @@ TEST_F(UserDefaultTest, FlushRetriesAWriteThatFailed) {
     fs::remove(storePath());
     EXPECT_TRUE(store().flush());
     EXPECT_EQ(reopened().getIntegerForKey("Mode1_Level_Num", 1), 3);
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Each write replaces the file by a new one, so an unchanged inode means no write.
+TEST_F(UserDefaultTest, AValueTheFileHoldsAlreadyIsNotWrittenAgain) {
+    store().setIntegerForKey("Mode1_Level_Num", 4);
+    const ino_t written = inodeOf(storePath());
+    ASSERT_NE(written, 0u);
+    store().setIntegerForKey("Mode1_Level_Num", 4);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(inodeOf(storePath()), written);
+    store().setBoolForKey("Mode1_Level_Num", true);  // same key, another type
+    EXPECT_NE(inodeOf(storePath()), written);
+    EXPECT_TRUE(reopened().getBoolForKey("Mode1_Level_Num", false));
 }
 
 }  // namespace
