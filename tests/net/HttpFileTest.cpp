@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "net/ManualTickSource.h"
-#include "tests/net/peers/ManualClock.h"
+#include "tests/net/support/ManualClock.h"
 #include "tests/net/support/NginxServer.h"
 #include "tests/net/support/ScriptedHttpServer.h"
 #include "tests/net/support/Sha256.h"
 
 using namespace net;
+using nettest::ManualClock;
 using nettest::NginxServer;
 using nettest::ScriptedHttpServer;
 using nettest::ScriptStep;

@@ -12,9 +12,10 @@
 
 #include "net/ManualTickSource.h"
 #include "tests/net/peers/EnvelopePeer.h"
-#include "tests/net/peers/ManualClock.h"
+#include "tests/net/support/ManualClock.h"
 
 using namespace net;
+using nettest::ManualClock;
 
 namespace {
 

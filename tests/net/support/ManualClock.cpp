@@ -2,10 +2,10 @@
 
 namespace nettest {
 
-void ManualClock::advanceMs(long ms) {
-    long usec = m_now.tv_usec + (ms % 1000) * 1000;
-    m_now.tv_sec += ms / 1000 + usec / 1000000;
-    m_now.tv_usec = usec % 1000000;
+timeval ManualClock::now() const {
+    const long long micros = m_micros.load();
+    return timeval{static_cast<time_t>(micros / 1000000),
+                   static_cast<suseconds_t>(micros % 1000000)};
 }
 
 }  // namespace nettest
