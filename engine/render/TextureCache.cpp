@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 #include "engine/render/Backend.h"
 #include "engine/storage/FileUtils.h"
@@ -7,19 +8,15 @@
 namespace engine {
 
 namespace {
-TextureCache* g_textureCache = nullptr;
+LazyInstance<TextureCache> g_instance;
 }
 
 TextureCache* TextureCache::getInstance() {
-    if (!g_textureCache) {
-        g_textureCache = new TextureCache();
-    }
-    return g_textureCache;
+    return g_instance.get();
 }
 
 void TextureCache::destroyInstance() {
-    delete g_textureCache;
-    g_textureCache = nullptr;
+    g_instance.destroy();
 }
 
 Texture2D* TextureCache::addImage(const std::string& assetName) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include "engine/base/LazyInstance.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
@@ -28,6 +29,7 @@ public:
     size_t getTextureCount() const { return m_textures.size(); }
 
 private:
+    friend class LazyInstance<TextureCache>;
     TextureCache() = default;
 
     std::map<std::string, RefPtr<Texture2D>> m_textures;  // by full path

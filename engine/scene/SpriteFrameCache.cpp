@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/AssetDictionary.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 namespace {
 
-SpriteFrameCache* g_frameCache = nullptr;
+LazyInstance<SpriteFrameCache> g_instance;
 
 /// The numbers of a sheet string such as "{{1,2},{3,4}}"; false unless it
 /// holds exactly `count` finite numbers.
@@ -89,15 +90,11 @@ SpriteFrame* frameFrom(const ValueMap& entry, Texture2D* texture, std::string& w
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!g_frameCache) {
-        g_frameCache = new SpriteFrameCache();
-    }
-    return g_frameCache;
+    return g_instance.get();
 }
 
 void SpriteFrameCache::destroyInstance() {
-    delete g_frameCache;
-    g_frameCache = nullptr;
+    g_instance.destroy();
 }
 
 int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {

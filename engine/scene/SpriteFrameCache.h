@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include "engine/base/LazyInstance.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
@@ -41,6 +42,7 @@ public:
     size_t getSpriteFrameCount() const { return m_frames.size(); }
 
 private:
+    friend class LazyInstance<SpriteFrameCache>;
     SpriteFrameCache() = default;
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> m_frames;

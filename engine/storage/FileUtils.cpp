@@ -15,6 +15,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 #include "engine/storage/PropertyList.h"
 
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex g_instanceMutex;
-FileUtils* g_instance = nullptr;
+LazyInstance<FileUtils> g_instance;
 
 // Without a current directory a relative path stays as it is.
 std::string absolutePath(const std::string& path) {
@@ -187,17 +187,11 @@ bool keepModeOf(const std::string& path, int fd) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance) {
-        g_instance = new FileUtils();
-    }
-    return g_instance;
+    return g_instance.get();
 }
 
 void FileUtils::destroyInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
+    g_instance.destroy();
 }
 
 void FileUtils::addSearchPath(const std::string& dir, bool front) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "engine/base/LazyInstance.h"
 
 #include "engine/base/Value.h"
 
@@ -85,6 +86,7 @@ public:
                      DirectorySync sync = DirectorySync::Now);
 
 private:
+    friend class LazyInstance<FileUtils>;
     FileUtils() = default;
 
     std::string findFile(const std::string& name) const;

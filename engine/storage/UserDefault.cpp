@@ -1,27 +1,21 @@
 #include "engine/storage/UserDefault.h"
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 
 namespace {
-std::mutex g_instanceMutex;
-UserDefault* g_instance = nullptr;
+LazyInstance<UserDefault> g_instance;
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance) {
-        g_instance = new UserDefault();
-    }
-    return g_instance;
+    return g_instance.get();
 }
 
 void UserDefault::destroyInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
+    g_instance.destroy();
 }
 
 UserDefault::UserDefault()

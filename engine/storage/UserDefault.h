@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Value.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ public:
     const std::string& getFilePath() const { return m_path; }
 
 private:
+    friend class LazyInstance<UserDefault>;
     UserDefault();
 
     Value getValue(const std::string& key) const;
