@@ -2,8 +2,8 @@
 
 #include <map>
 #include <string>
-#include "engine/base/LazyInstance.h"
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 

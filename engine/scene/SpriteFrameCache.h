@@ -2,8 +2,8 @@
 
 #include <string>
 #include <unordered_map>
-#include "engine/base/LazyInstance.h"
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/scene/SpriteFrame.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "engine/base/LazyInstance.h"
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Value.h"
 
 namespace engine {
