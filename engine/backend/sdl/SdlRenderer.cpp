@@ -86,8 +86,8 @@ void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad&
 }
 
 /// Blends the turned copy of `source` for `quad` straight onto `target`, the picture
-/// `renderer` draws on.
-void blendTurnedCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& texture,
+/// `renderer` draws on; false, drawing nothing, when there is no copy for it.
+bool blendTurnedCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& texture,
                      const SDL_Rect& source, const PixelQuad& quad, const Color4B& tint) {
     double degrees = 0;
     SDL_FRect unturned = quad.unturned(degrees);
@@ -95,13 +95,13 @@ void blendTurnedCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& te
         texture.turnedCopies().get(source, static_cast<int>(std::lround(unturned.w)),
                                    static_cast<int>(std::lround(unturned.h)), degrees);
     if (!copy) {
-        return;
+        return false;
     }
     float centreX = unturned.x + unturned.w / 2, centreY = unturned.y + unturned.h / 2;
     SDL_RenderFlush(renderer);  // what the renderer queued goes first
-    blendOnto(target, *copy, static_cast<int>(std::lround(centreX - copy->width / 2.0f)),
-              static_cast<int>(std::lround(centreY - copy->height / 2.0f)),
-              SDL_Color{tint.r, tint.g, tint.b, tint.a});
+    return blendOnto(target, *copy, static_cast<int>(std::lround(centreX - copy->width / 2.0f)),
+                     static_cast<int>(std::lround(centreY - copy->height / 2.0f)),
+                     SDL_Color{tint.r, tint.g, tint.b, tint.a});
 }
 
 SDL_Rect sourceRect(const Rect& source) {
@@ -201,10 +201,9 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, cons
                      SDL_Color{tint.r, tint.g, tint.b, tint.a});
         return;
     }
-    if (!axisAligned && m_target) {
-        // Particles on our own picture: SDL's software turning copy makes two new
-        // surfaces on every draw, a kept turned copy is one plain blend.
-        blendTurnedCopy(m_renderer, m_target, *data, src, pq, tint);
+    // Particles on our own picture: SDL's software turning copy makes two new surfaces on
+    // every draw, a kept turned copy is one plain blend.
+    if (!axisAligned && m_target && blendTurnedCopy(m_renderer, m_target, *data, src, pq, tint)) {
         return;
     }
     // Modulation off (255) is what keeps the software blitter on its fast path.

@@ -28,8 +28,9 @@ Uint32 pixelAt(const SDL_Surface* surface, int x, int y) {
 
 const PremultipliedPicture* TurnedCopies::get(const SDL_Rect& source, int width, int height,
                                               double degrees) {
-    if (width <= 0 || height <= 0 || source.w <= 0 || source.h <= 0 || source.x < 0 ||
-        source.y < 0 || source.x + source.w > m_picture->w || source.y + source.h > m_picture->h) {
+    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide ||
+        source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
+        source.x + source.w > m_picture->w || source.y + source.h > m_picture->h) {
         return nullptr;
     }
     int turn = nearestTurn(degrees);

@@ -17,6 +17,9 @@ public:
     static constexpr int kTurns = 24;
     /// Copies kept before they are all dropped and made afresh as drawn.
     static constexpr size_t kMostCopies = 1024;
+    /// The largest width or height made; a particle is far smaller, and a larger draw is
+    /// left to SDL rather than kept.
+    static constexpr int kLargestSide = 512;
 
     /// Copies of `picture` (not owned, outlives this; 32-bit ARGB or RGB).
     explicit TurnedCopies(const SDL_Surface* picture) : m_picture(picture) {}
@@ -24,7 +27,7 @@ public:
     /// The `source` pixels of the picture scaled to `width` x `height` and turned clockwise
     /// by `degrees`, centred in a transparent picture just large enough; owned here, valid
     /// until the next call. Null when the source lies outside the picture or the size is
-    /// empty.
+    /// empty or above kLargestSide.
     const PremultipliedPicture* get(const SDL_Rect& source, int width, int height, double degrees);
 
     /// Number of copies kept now.

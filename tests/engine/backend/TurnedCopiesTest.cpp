@@ -94,7 +94,7 @@ TEST(TurnedCopiesTest, PixelsAreKeptPremultipliedAndPicturesWithoutAlphaOpaque) 
     EXPECT_EQ(solid.get(SDL_Rect{0, 0, 1, 1}, 1, 1, 0)->pixels[0], 0xFF123456u);
 }
 
-TEST(TurnedCopiesTest, NoCopyOfAnEmptySizeOrOfPixelsOutsideThePicture) {
+TEST(TurnedCopiesTest, NoCopyOfAnEmptyOrHugeSizeOrOfPixelsOutsideThePicture) {
     SurfacePtr picture = numberedPicture();
     TurnedCopies copies(picture.get());
     EXPECT_EQ(copies.get(SDL_Rect{0, 0, 4, 2}, 0, 2, 0), nullptr);
@@ -102,16 +102,21 @@ TEST(TurnedCopiesTest, NoCopyOfAnEmptySizeOrOfPixelsOutsideThePicture) {
     EXPECT_EQ(copies.get(SDL_Rect{1, 0, 4, 2}, 4, 2, 0), nullptr);
     EXPECT_EQ(copies.get(SDL_Rect{-1, 0, 2, 2}, 4, 2, 0), nullptr);
     EXPECT_EQ(copies.get(SDL_Rect{0, 0, 0, 2}, 4, 2, 0), nullptr);
+    EXPECT_EQ(copies.get(SDL_Rect{0, 0, 4, 2}, TurnedCopies::kLargestSide + 1, 2, 0), nullptr)
+        << "a huge particle is left to SDL";
     EXPECT_EQ(copies.size(), 0u);
 }
 
 TEST(TurnedCopiesTest, KeepsAtMostItsLimitOfCopies) {
     SurfacePtr picture = numberedPicture();
     TurnedCopies copies(picture.get());
-    for (size_t size = 1; size <= TurnedCopies::kMostCopies + 10; ++size) {
-        ASSERT_NE(copies.get(SDL_Rect{0, 0, 4, 2}, static_cast<int>(size), 1, 0), nullptr);
+    for (size_t made = 0; made < TurnedCopies::kMostCopies + 10; ++made) {
+        int width = 1 + static_cast<int>(made % TurnedCopies::kLargestSide);
+        int height = 1 + static_cast<int>(made / TurnedCopies::kLargestSide);
+        ASSERT_NE(copies.get(SDL_Rect{0, 0, 4, 2}, width, height, 0), nullptr);
         ASSERT_LE(copies.size(), TurnedCopies::kMostCopies);
     }
+    EXPECT_LT(copies.size(), 20u) << "the copies were dropped and made afresh";
 }
 
 }  // namespace
