@@ -169,9 +169,11 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicksAlsoWhenResized) {
         const char* renderer;
         double maxMeanDifference;
     };
-    // SDL's software renderer draws the very same pixels in the window; OpenGL samples the
-    // stretched pictures a little differently, but it is still the same picture.
-    const Case cases[] = {{"software", 0}, {"", 4}};
+    // The headless picture blends scaled and turned pictures itself, rounding where SDL's
+    // software renderer in the window truncates, so the two differ by a rounding step here
+    // and there; OpenGL samples the stretched pictures a little differently again, but it
+    // is still the same picture.
+    const Case cases[] = {{"software", 0.5}, {"", 4}};
     for (const Case& c : cases) {
         std::string name = *c.renderer ? c.renderer : "default";
         std::unique_ptr<ChildProcess> game;

@@ -104,6 +104,18 @@ bool blendTurnedCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& te
                      SDL_Color{tint.r, tint.g, tint.b, tint.a});
 }
 
+/// Blends `source` of `texture` scaled to `placed` straight onto `target`, as
+/// blendTurnedCopy does; false, drawing nothing, when there is no copy for it.
+bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& texture,
+                     const SDL_Rect& source, const SDL_Rect& placed, const Color4B& tint) {
+    const PremultipliedPicture* copy = texture.turnedCopies().get(source, source.w, source.h, 0);
+    if (!copy) {
+        return false;
+    }
+    SDL_RenderFlush(renderer);
+    return blendScaledOnto(target, *copy, placed, SDL_Color{tint.r, tint.g, tint.b, tint.a});
+}
+
 SDL_Rect sourceRect(const Rect& source) {
     return SDL_Rect{static_cast<int>(std::lround(source.origin.x)),
                     static_cast<int>(std::lround(source.origin.y)),
@@ -220,6 +232,12 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, cons
     SDL_FRect dst{static_cast<float>(bounds.x), static_cast<float>(bounds.y),
                   static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
     SDL_RendererFlip flip = pq.flip();
+    // Scaled on our own picture: SDL's scaled blended copy takes its slowest, generic path.
+    bool scaled = bounds.w != src.w || bounds.h != src.h;
+    if (scaled && flip == SDL_FLIP_NONE && m_target &&
+        blendScaledCopy(m_renderer, m_target, *data, src, bounds, tint)) {
+        return;
+    }
     if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(m_renderer, sdlTexture, &src, &dst);
     } else {

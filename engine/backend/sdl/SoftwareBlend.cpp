@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -42,6 +43,20 @@ Uint32* rowOf(SDL_Surface* target, int y) {
                                      static_cast<ptrdiff_t>(y) * target->pitch);
 }
 
+bool isPlain(SDL_Color tint) {
+    return (tint.r & tint.g & tint.b & tint.a) == 255;
+}
+
+/// For each of `count` target pixels from `first` of a run `placedSize` long, the picture
+/// pixel of a run `pictureSize` long under its centre.
+std::vector<int> nearestPixels(int first, int count, int placedSize, int pictureSize) {
+    std::vector<int> pixels(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        pixels[i] = static_cast<int>((2LL * (first + i) + 1) * pictureSize / (2LL * placedSize));
+    }
+    return pixels;
+}
+
 }  // namespace
 
 Uint32 premultiplied(Uint32 argb) {
@@ -61,7 +76,7 @@ bool blendOnto(SDL_Surface* target, const PremultipliedPicture& picture, int x, 
     }
     // Bounds as constants: the pixels written are unsigned ints, which may alias the
     // rectangle's ints, and loops over a count that may change are not made vector code.
-    const bool plain = (tint.r & tint.g & tint.b & tint.a) == 255;
+    const bool plain = isPlain(tint);
     const int count = area.w, top = area.y, bottom = area.y + area.h;
     for (int row = top; row < bottom; ++row) {
         Uint32* out = rowOf(target, row) + area.x;
@@ -74,6 +89,42 @@ bool blendOnto(SDL_Surface* target, const PremultipliedPicture& picture, int x, 
         } else {
             for (int i = 0; i < count; ++i) {
                 out[i] = over(tinted(in[i], tint), out[i]);
+            }
+        }
+    }
+    return true;
+}
+
+// Scaled pictures (a dialog popping in, tiles growing back) are drawn where they fall;
+// the picture pixel of each target column and row is worked out once per draw.
+bool blendScaledOnto(SDL_Surface* target, const PremultipliedPicture& picture,
+                     const SDL_Rect& placed, SDL_Color tint) {
+    if (!drawable(target)) {
+        return false;
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&placed, &target->clip_rect, &area)) {
+        return true;
+    }
+    const std::vector<int> columns =
+        nearestPixels(area.x - placed.x, area.w, placed.w, picture.width);
+    const std::vector<int> rows =
+        nearestPixels(area.y - placed.y, area.h, placed.h, picture.height);
+    const bool plain = isPlain(tint);
+    for (int r = 0; r < area.h; ++r) {
+        Uint32* out = rowOf(target, area.y + r) + area.x;
+        const Uint32* in = &picture.pixels[static_cast<size_t>(rows[r]) * picture.width];
+        for (int i = 0; i < area.w; ++i) {
+            // Most pictures are clear or solid in most places: neither needs a blend.
+            const Uint32 pixel = in[columns[i]];
+            const Uint32 alpha = pixel >> 24;
+            if (alpha == 0) {
+                continue;
+            }
+            if (!plain) {
+                out[i] = over(tinted(pixel, tint), out[i]);
+            } else {
+                out[i] = alpha == 255 ? pixel & 0xFFFFFF : over(pixel, out[i]);
             }
         }
     }

@@ -24,4 +24,10 @@ Uint32 premultiplied(Uint32 argb);
 bool blendOnto(SDL_Surface* target, const PremultipliedPicture& picture, int x, int y,
                SDL_Color tint);
 
+/// Blends `picture`, multiplied by `tint`, over the 32-bit RGB `target`, scaled to fill
+/// `placed`: each target pixel takes the picture's pixel under its centre, as SDL's own
+/// scaled copy does. Otherwise as blendOnto().
+bool blendScaledOnto(SDL_Surface* target, const PremultipliedPicture& picture,
+                     const SDL_Rect& placed, SDL_Color tint);
+
 }  // namespace engine

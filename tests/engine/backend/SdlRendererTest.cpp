@@ -229,6 +229,28 @@ bool nearlyThere(const Picture& picture, int x, int y, const Color4B& colour, in
     return false;
 }
 
+/// How alike two pictures of the same size are: of the pixels drawn in either (not
+/// black in both), how many are nearly there in the other, each way.
+struct Likeness {
+    int drawn = 0;
+    int matching = 0;
+};
+
+Likeness compare(const Picture& a, const Picture& b, int tolerance) {
+    Likeness like;
+    for (int y = 0; y < a.getHeight(); ++y) {
+        for (int x = 0; x < a.getWidth(); ++x) {
+            if (a.at(x, y) == Color4B(0, 0, 0, 255) && b.at(x, y) == Color4B(0, 0, 0, 255)) {
+                continue;
+            }
+            ++like.drawn;
+            like.matching += nearlyThere(b, x, y, a.at(x, y), tolerance) &&
+                             nearlyThere(a, x, y, b.at(x, y), tolerance);
+        }
+    }
+    return like;
+}
+
 TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
     // Our picture keeps turned copies at a handful of angles; at those angles a particle
     // must look as SDL's own turning copy draws it, size, place, tint and all.
@@ -274,20 +296,63 @@ TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
     SDL_DestroyTexture(theirsSpark);
     SDL_DestroyRenderer(theirs);
     SDL_FreeSurface(theirsPicture);
-    Picture a(dir.file("ours.png")), b(dir.file("theirs.png"));
-    int drawn = 0, matching = 0;
-    for (int y = 0; y < 800; ++y) {
-        for (int x = 0; x < 480; ++x) {
-            if (a.at(x, y) == Color4B(0, 0, 0, 255) && b.at(x, y) == Color4B(0, 0, 0, 255)) {
-                continue;
-            }
-            ++drawn;
-            matching +=
-                nearlyThere(b, x, y, a.at(x, y), 12) && nearlyThere(a, x, y, b.at(x, y), 12);
-        }
+    const Likeness like =
+        compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 12);
+    EXPECT_GT(like.drawn, 3000);
+    EXPECT_GE(like.matching, like.drawn * 98 / 100)
+        << like.matching << " of " << like.drawn << " pixels match";
+}
+
+TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
+    // Our picture blends scaled pictures itself (a dialog popping in, tiles growing back);
+    // they must look as SDL's own scaled copy draws them, tinted or not.
+    Texture2D* sheet = backend.loadTexture(POPRUSH_ASSETS_DIR "/img/all.png");
+    ASSERT_NE(sheet, nullptr);
+    RefPtr<Texture2D> keep(sheet);
+    struct Case {
+        Rect source;
+        SDL_Rect placed;
+        Color4B tint;
+    };
+    const Case cases[] = {
+        {Rect(490, 10, 470, 400), {25, 20, 141, 120}, kWhite},
+        {Rect(490, 10, 470, 400), {10, 300, 431, 367}, kWhite},
+        {Rect(0, 590, 200, 280), {300, 60, 300, 420}, Color4B(120, 120, 120, 255)},
+        {Rect(0, 590, 200, 280), {200, 650, 61, 85}, Color4B(255, 255, 255, 90)}};
+    std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
+    SDL_Surface* theirsPicture =
+        SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* theirs = SDL_CreateSoftwareRenderer(theirsPicture);
+    SDL_Texture* theirsSheet = SDL_CreateTextureFromSurface(
+        theirs, dynamic_cast<SdlTexture*>(sheet->getData())->getSurface());
+    ours->beginFrame();
+    SDL_RenderClear(theirs);
+    for (const Case& c : cases) {
+        auto design = [](float x, float y) { return Vec2(x, 800 - y); };
+        const SDL_Rect& p = c.placed;
+        ours->drawTexture(*sheet, c.source,
+                          Quad{design(p.x, p.y + p.h), design(p.x + p.w, p.y + p.h),
+                               design(p.x, p.y), design(p.x + p.w, p.y)},
+                          c.tint);
+        SDL_SetTextureColorMod(theirsSheet, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(theirsSheet, c.tint.a);
+        SDL_Rect source{static_cast<int>(c.source.origin.x), static_cast<int>(c.source.origin.y),
+                        static_cast<int>(c.source.size.width),
+                        static_cast<int>(c.source.size.height)};
+        SDL_RenderCopy(theirs, theirsSheet, &source, &c.placed);
     }
-    EXPECT_GT(drawn, 3000);
-    EXPECT_GE(matching, drawn * 98 / 100) << matching << " of " << drawn << " pixels match";
+    ours->endFrame();
+    SDL_RenderPresent(theirs);
+    ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
+    ASSERT_EQ(IMG_SavePNG(theirsPicture, dir.file("theirs.png").c_str()), 0);
+    SDL_DestroyTexture(theirsSheet);
+    SDL_DestroyRenderer(theirs);
+    SDL_FreeSurface(theirsPicture);
+    const Likeness like =
+        compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 2);
+    EXPECT_GT(like.drawn, 100000);
+    EXPECT_GE(like.matching, like.drawn * 995 / 1000)
+        << like.matching << " of " << like.drawn << " pixels match";
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
