@@ -251,6 +251,44 @@ Likeness compare(const Picture& a, const Picture& b, int tolerance) {
     return like;
 }
 
+/// SDL's own software renderer drawing `texture` onto a 480 x 800 picture of its own, to
+/// compare with what our offscreen renderer draws.
+class SdlReference {
+public:
+    explicit SdlReference(Texture2D& texture)
+        : m_picture(SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGB888)),
+          m_renderer(SDL_CreateSoftwareRenderer(m_picture)),
+          m_texture(SDL_CreateTextureFromSurface(
+              m_renderer, dynamic_cast<SdlTexture*>(texture.getData())->getSurface())) {
+        SDL_RenderClear(m_renderer);
+    }
+    ~SdlReference() {
+        SDL_DestroyTexture(m_texture);
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_picture);
+    }
+    SdlReference(const SdlReference&) = delete;
+    SdlReference& operator=(const SdlReference&) = delete;
+
+    /// The renderer and the texture, tinted by `tint`, for the next draw.
+    SDL_Renderer* renderer() { return m_renderer; }
+    SDL_Texture* texture(const Color4B& tint) {
+        SDL_SetTextureColorMod(m_texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(m_texture, tint.a);
+        return m_texture;
+    }
+    /// Returns whether the picture drawn so far was saved as the PNG `path`.
+    bool savePng(const std::string& path) {
+        SDL_RenderPresent(m_renderer);
+        return IMG_SavePNG(m_picture, path.c_str()) == 0;
+    }
+
+private:
+    SDL_Surface* m_picture;
+    SDL_Renderer* m_renderer;
+    SDL_Texture* m_texture;
+};
+
 TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
     // Our picture keeps turned copies at a handful of angles; at those angles a particle
     // must look as SDL's own turning copy draws it, size, place, tint and all.
@@ -267,13 +305,8 @@ TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
                           {36, 300, 240, 500, Color4B(255, 128, 0, 200)},
                           {40, 45, 470, 790, kWhite}};  // partly outside the picture
     std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
-    SDL_Surface* theirsPicture =
-        SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* theirs = SDL_CreateSoftwareRenderer(theirsPicture);
-    SDL_Texture* theirsSpark = SDL_CreateTextureFromSurface(
-        theirs, dynamic_cast<SdlTexture*>(spark->getData())->getSurface());
+    SdlReference theirs(*spark);
     ours->beginFrame();
-    SDL_RenderClear(theirs);
     for (const Case& c : cases) {
         float radians = c.degrees * 3.14159265f / 180;
         Vec2 across(std::cos(radians) * c.size / 2, std::sin(radians) * c.size / 2);
@@ -284,18 +317,13 @@ TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
                           Quad{design(centre - across - up), design(centre + across - up),
                                design(centre - across + up), design(centre + across + up)},
                           c.tint);
-        SDL_SetTextureColorMod(theirsSpark, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(theirsSpark, c.tint.a);
         SDL_FRect box{c.x - c.size / 2, c.y - c.size / 2, c.size, c.size};
-        SDL_RenderCopyExF(theirs, theirsSpark, nullptr, &box, c.degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(theirs.renderer(), theirs.texture(c.tint), nullptr, &box, c.degrees,
+                          nullptr, SDL_FLIP_NONE);
     }
     ours->endFrame();
-    SDL_RenderPresent(theirs);
     ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
-    ASSERT_EQ(IMG_SavePNG(theirsPicture, dir.file("theirs.png").c_str()), 0);
-    SDL_DestroyTexture(theirsSpark);
-    SDL_DestroyRenderer(theirs);
-    SDL_FreeSurface(theirsPicture);
+    ASSERT_TRUE(theirs.savePng(dir.file("theirs.png")));
     const Likeness like =
         compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 12);
     EXPECT_GT(like.drawn, 3000);
@@ -320,13 +348,8 @@ TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
         {Rect(0, 590, 200, 280), {300, 60, 300, 420}, Color4B(120, 120, 120, 255)},
         {Rect(0, 590, 200, 280), {200, 650, 61, 85}, Color4B(255, 255, 255, 90)}};
     std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
-    SDL_Surface* theirsPicture =
-        SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* theirs = SDL_CreateSoftwareRenderer(theirsPicture);
-    SDL_Texture* theirsSheet = SDL_CreateTextureFromSurface(
-        theirs, dynamic_cast<SdlTexture*>(sheet->getData())->getSurface());
+    SdlReference theirs(*sheet);
     ours->beginFrame();
-    SDL_RenderClear(theirs);
     for (const Case& c : cases) {
         auto design = [](float x, float y) { return Vec2(x, 800 - y); };
         const SDL_Rect& p = c.placed;
@@ -334,20 +357,14 @@ TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
                           Quad{design(p.x, p.y + p.h), design(p.x + p.w, p.y + p.h),
                                design(p.x, p.y), design(p.x + p.w, p.y)},
                           c.tint);
-        SDL_SetTextureColorMod(theirsSheet, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(theirsSheet, c.tint.a);
         SDL_Rect source{static_cast<int>(c.source.origin.x), static_cast<int>(c.source.origin.y),
                         static_cast<int>(c.source.size.width),
                         static_cast<int>(c.source.size.height)};
-        SDL_RenderCopy(theirs, theirsSheet, &source, &c.placed);
+        SDL_RenderCopy(theirs.renderer(), theirs.texture(c.tint), &source, &c.placed);
     }
     ours->endFrame();
-    SDL_RenderPresent(theirs);
     ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
-    ASSERT_EQ(IMG_SavePNG(theirsPicture, dir.file("theirs.png").c_str()), 0);
-    SDL_DestroyTexture(theirsSheet);
-    SDL_DestroyRenderer(theirs);
-    SDL_FreeSurface(theirsPicture);
+    ASSERT_TRUE(theirs.savePng(dir.file("theirs.png")));
     const Likeness like =
         compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 2);
     EXPECT_GT(like.drawn, 100000);
