@@ -1,8 +1,8 @@
 #include "net/HttpResponseHead.h"
 
+#include <strings.h>
 #include <climits>
 #include <cstring>
-#include <strings.h>
 
 #include "net/StringUtil.h"
 

@@ -30,6 +30,8 @@ std::vector<RefPtr<Action>> Action::holdParts(std::initializer_list<Action*> par
     return held;
 }
 
-bool Action::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
+bool Action::isDone() const {
+    return m_elapsed + kTimeEpsilon >= m_duration;
+}
 
 }  // namespace engine

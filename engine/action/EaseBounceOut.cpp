@@ -37,6 +37,8 @@ void EaseBounceOut::startWithTarget(Node* target) {
     m_inner->startWithTarget(target);
 }
 
-void EaseBounceOut::update(float t) { m_inner->update(bounceTime(t)); }
+void EaseBounceOut::update(float t) {
+    m_inner->update(bounceTime(t));
+}
 
 }  // namespace engine

@@ -15,6 +15,8 @@ void MoveBy::startWithTarget(Node* target) {
     m_start = target->getPosition();
 }
 
-void MoveBy::update(float t) { m_target->setPosition(m_start + m_delta * t); }
+void MoveBy::update(float t) {
+    m_target->setPosition(m_start + m_delta * t);
+}
 
 }  // namespace engine

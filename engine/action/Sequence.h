@@ -1,7 +1,7 @@
 #pragma once
 
-#include <initializer_list>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -25,7 +25,7 @@ private:
         : Action(duration), m_actions(std::move(actions)) {}
 
     std::vector<RefPtr<Action>> m_actions;
-    size_t m_current = 0;   // the action running now
+    size_t m_current = 0;  // the action running now
     float m_currentStart = 0;
     bool m_currentStarted = false;
 };

@@ -13,9 +13,8 @@ struct AffineTransform {
 
     /// The transform that applies `rhs` first, then this one.
     AffineTransform operator*(const AffineTransform& rhs) const {
-        return {a * rhs.a + c * rhs.b,         b * rhs.a + d * rhs.b,
-                a * rhs.c + c * rhs.d,         b * rhs.c + d * rhs.d,
-                a * rhs.tx + c * rhs.ty + tx,  b * rhs.tx + d * rhs.ty + ty};
+        return {a * rhs.a + c * rhs.b, b * rhs.a + d * rhs.b,        a * rhs.c + c * rhs.d,
+                b * rhs.c + d * rhs.d, a * rhs.tx + c * rhs.ty + tx, b * rhs.tx + d * rhs.ty + ty};
     }
     /// `p` mapped through this transform.
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -26,7 +25,8 @@ struct AffineTransform {
             return {0, 0, 0, 0, 0, 0};
         }
         float inv = 1 / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 };
 

@@ -79,8 +79,12 @@ void View::keyReleased(KeyCode key) {
     Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(key);
 }
 
-void View::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
+void View::setGLContextAttrs(const GLContextAttrs& attrs) {
+    g_contextAttrs = attrs;
+}
 
-GLContextAttrs View::getGLContextAttrs() { return g_contextAttrs; }
+GLContextAttrs View::getGLContextAttrs() {
+    return g_contextAttrs;
+}
 
 }  // namespace engine

@@ -42,7 +42,9 @@ public:
     void touchBegan(int id, const Vec2& pixel) { designTouchBegan(id, windowToDesign(pixel)); }
     void touchMoved(int id, const Vec2& pixel) { designTouchMoved(id, windowToDesign(pixel)); }
     void touchEnded(int id, const Vec2& pixel) { designTouchEnded(id, windowToDesign(pixel)); }
-    void touchCancelled(int id, const Vec2& pixel) { designTouchCancelled(id, windowToDesign(pixel)); }
+    void touchCancelled(int id, const Vec2& pixel) {
+        designTouchCancelled(id, windowToDesign(pixel));
+    }
     /// The same steps already in design units (tests place touches exactly).
     void designTouchBegan(int id, const Vec2& point);
     void designTouchMoved(int id, const Vec2& point);

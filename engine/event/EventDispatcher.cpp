@@ -49,8 +49,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
-                           [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
+    auto it =
+        std::find_if(m_listeners.begin(), m_listeners.end(),
+                     [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
     if (it == m_listeners.end()) {
         return;
     }
@@ -139,9 +140,13 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
     }
 }
 
-void EventDispatcher::dispatchTouchMoved(Touch* touch) { dispatchClaimedTouch(touch, TouchStep::Moved); }
+void EventDispatcher::dispatchTouchMoved(Touch* touch) {
+    dispatchClaimedTouch(touch, TouchStep::Moved);
+}
 
-void EventDispatcher::dispatchTouchEnded(Touch* touch) { dispatchClaimedTouch(touch, TouchStep::Ended); }
+void EventDispatcher::dispatchTouchEnded(Touch* touch) {
+    dispatchClaimedTouch(touch, TouchStep::Ended);
+}
 
 void EventDispatcher::dispatchTouchCancelled(Touch* touch) {
     dispatchClaimedTouch(touch, TouchStep::Cancelled);
@@ -183,9 +188,13 @@ void EventDispatcher::dispatchClaimedTouch(Touch* touch, TouchStep step) {
     }
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, false); }
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    dispatchKey(key, false);
+}
 
-void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, true); }
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    dispatchKey(key, true);
+}
 
 void EventDispatcher::dispatchKey(KeyCode key, bool released) {
     if (!m_enabled) {

@@ -8,7 +8,8 @@ namespace engine {
 /// One finger (or the mouse) on the screen, in design units.
 class Touch : public Ref {
 public:
-    Touch(int id, const Vec2& location) : m_id(id), m_start(location), m_previous(location), m_location(location) {}
+    Touch(int id, const Vec2& location)
+        : m_id(id), m_start(location), m_previous(location), m_location(location) {}
 
     int getId() const { return m_id; }
     /// Where the touch is now.

@@ -6,8 +6,12 @@ namespace {
 Backend* g_backend = nullptr;
 }
 
-Backend* Backend::getInstance() { return g_backend; }
+Backend* Backend::getInstance() {
+    return g_backend;
+}
 
-void Backend::setInstance(Backend* backend) { g_backend = backend; }
+void Backend::setInstance(Backend* backend) {
+    g_backend = backend;
+}
 
 }  // namespace engine

@@ -39,9 +39,13 @@ Node* Node::create() {
     return finishCreate(node, node->init());
 }
 
-void Node::addChild(Node* child) { addChild(child, child->m_localZOrder, child->m_tag); }
+void Node::addChild(Node* child) {
+    addChild(child, child->m_localZOrder, child->m_tag);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->m_tag); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child->m_tag);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -83,7 +87,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildren() {
     while (!m_children.empty()) {
@@ -113,7 +119,9 @@ void Node::detachChild(Node* child, bool cleanup) {
     child->release();
 }
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
 
 void Node::setLocalZOrder(int z) {
     m_localZOrder = z;
@@ -163,9 +171,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
 
 size_t Node::getNumberOfRunningActions() const {
     return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
@@ -176,7 +188,9 @@ void Node::scheduleUpdate() {
                                                       kUpdateKey, isHeld());
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     Director::getInstance()->getScheduler()->scheduleOnce(std::move(callback), this, delay, key,

@@ -19,10 +19,10 @@ BurstFactory::BurstFactory(const std::string& plistFile) {
         if (!burst) {
             return;
         }
-        engine::Texture2D* texture =
-            colour == 0 ? nullptr
-                        : engine::TextureCache::getInstance()->addImage(
-                              "effect/lizi_" + std::to_string(colour) + ".png");
+        engine::Texture2D* texture = colour == 0
+                                         ? nullptr
+                                         : engine::TextureCache::getInstance()->addImage(
+                                               "effect/lizi_" + std::to_string(colour) + ".png");
         burst->setTextureWithRect(texture, engine::Rect(0, 0, 128, 128));
         burst->setAutoRemoveOnFinish(true);
         m_prototypes[colour] = burst;

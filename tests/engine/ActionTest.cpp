@@ -41,9 +41,9 @@ protected:
 
 TEST_F(ActionTest, EachActionEndsExactlyAtItsDurationWhateverTheFrameTimes) {
     const std::vector<std::vector<float>> schedules = {
-        std::vector<float>(30, 1.0f / 60),          // 30 frames of 1/60 s make exactly 0.5 s
-        {0.1f, 0.37f, 0.03f},                        // uneven frames
-        {2.0f},                                      // one long frame
+        std::vector<float>(30, 1.0f / 60),  // 30 frames of 1/60 s make exactly 0.5 s
+        {0.1f, 0.37f, 0.03f},               // uneven frames
+        {2.0f},                             // one long frame
     };
     for (size_t row = 0; row < schedules.size(); ++row) {
         node->setPosition(0, 0);
@@ -95,9 +95,9 @@ TEST_F(ActionTest, SequenceRunsItsPartsInOrderAndItsCallbackOnce) {
 
 TEST_F(ActionTest, SequenceFinishesEveryPartInOneLongFrame) {
     int calls = 0;
-    node->runAction(Sequence::create({MoveTo::create(0.3f, Vec2(30, 0)),
-                                      CallFunc::create([&] { ++calls; }),
-                                      MoveTo::create(0.3f, Vec2(30, 30))}));
+    node->runAction(
+        Sequence::create({MoveTo::create(0.3f, Vec2(30, 0)), CallFunc::create([&] { ++calls; }),
+                          MoveTo::create(0.3f, Vec2(30, 30))}));
     stepFrames({5.0f});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getPosition(), Vec2(30, 30));

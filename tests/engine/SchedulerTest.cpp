@@ -42,8 +42,8 @@ TEST_F(SchedulerTest, OneShotFiresOnceInTheFrameThatCrossesItsDelay) {
 
 TEST_F(SchedulerTest, RepeatingTimerOnAPlainObjectFiresTenTimesPerSecond) {
     RefPtr<Ticker> ticker = Ticker::create();
-    Director::getInstance()->getScheduler()->schedule([&ticker](float) { ++ticker->ticks; }, ticker.get(),
-                                                      0.1f, "tick");
+    Director::getInstance()->getScheduler()->schedule([&ticker](float) { ++ticker->ticks; },
+                                                      ticker.get(), 0.1f, "tick");
     h.advance(1.0f);
     EXPECT_EQ(ticker->ticks, 10);
     h.advance(2.0f);

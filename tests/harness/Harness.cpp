@@ -27,7 +27,8 @@ engine::SdlBackend& loaders() {
 Harness::Harness(float windowWidth, float windowHeight) {
     Director* director = Director::getInstance();
     director->reset();
-    engine::View* view = engine::View::createWithRect("test", engine::Rect(0, 0, windowWidth, windowHeight));
+    engine::View* view =
+        engine::View::createWithRect("test", engine::Rect(0, 0, windowWidth, windowHeight));
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setView(view);
     engine::FileUtils::getInstance()->setSearchPaths({POPRUSH_ASSETS_DIR});
@@ -81,9 +82,13 @@ void Harness::tapPixel(const Vec2& pixel) {
     view->touchEnded(0, pixel);
 }
 
-void Harness::releaseKey(engine::KeyCode key) { Director::getInstance()->getView()->keyReleased(key); }
+void Harness::releaseKey(engine::KeyCode key) {
+    Director::getInstance()->getView()->keyReleased(key);
+}
 
-engine::Scene* Harness::scene() const { return Director::getInstance()->getRunningScene(); }
+engine::Scene* Harness::scene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 std::vector<Node*> Harness::allNodes(Node* root) const {
     std::vector<Node*> nodes;
@@ -133,6 +138,8 @@ std::vector<std::string> Harness::soundFiles() const {
     return files;
 }
 
-void Harness::clearSounds() { engine::AudioEngine::getInstance()->clearPlayedEffects(); }
+void Harness::clearSounds() {
+    engine::AudioEngine::getInstance()->clearPlayedEffects();
+}
 
 }  // namespace harness
