@@ -48,9 +48,6 @@ public:
     /// Stores whether a request to close the app is being passed on.
     virtual void setHasExitDialog(bool value) { m_hasExitDialog = value; }
 
-    /// Returns the modes as the cards show them, modes 1 to 3 in order.
-    const std::vector<m_ModeData>& getModeData() const { return m_modeData; }
-
 private:
     ModeChoiceScene() = default;
     void addCard(engine::Node* background, int index);
