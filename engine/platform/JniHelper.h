@@ -25,7 +25,7 @@ public:
     /// line, when there is no VM or no such class; later look-ups then try again and log.
     static bool keepClass(const char* className);
     /// Looks up the static method `methodName` with `signature` of the class `className`
-    /// ("com/kw/platform/Platform"). On success fills `info` and returns true; the caller
+    /// ("com/example/app/Bridge"). On success fills `info` and returns true; the caller
     /// then owns the local reference `info.classID` and deletes it after the call. On
     /// failure clears any pending Java exception, logs a line and returns false.
     static bool getStaticMethodInfo(JniMethodInfo& info, const char* className,
