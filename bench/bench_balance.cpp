@@ -63,10 +63,10 @@ double processSeconds() {
 /// processor seconds it took.
 double playOne(long n, const std::string& policy, engine::SdlRenderer* renderer) {
     const std::pair<int, int>& level = stage().levels[n % stage().levels.size()];
-    const PlaySpec spec{level.first, level.second, policy,
-                        playSeed(level.first, level.second, n / stage().levels.size())};
+    const PlannedPlay planned{level.first, level.second, policy,
+                              playSeed(level.first, level.second, n / stage().levels.size())};
     const double start = processSeconds();
-    std::optional<PlayRow> row = FrameDriver::playLevel(spec, renderer);
+    std::optional<PlayRow> row = FrameDriver::playLevel(planned, renderer);
     const double took = processSeconds() - start;
     if (!row) {
         std::fprintf(stderr, "bench_balance: play %ld showed no result\n", n);

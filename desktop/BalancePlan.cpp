@@ -9,12 +9,12 @@ std::time_t playSeed(int mode, int level, long play) {
     return static_cast<std::time_t>(100 * mode + level) * Options::kMostPlays + play;
 }
 
-std::vector<PlaySpec> balancePlan(const Options& options) {
+std::vector<PlannedPlay> balancePlan(const Options& options) {
     std::vector<std::string> policies = BotPolicy::names();
     if (options.policy) {
         policies = {*options.policy};
     }
-    std::vector<PlaySpec> plan;
+    std::vector<PlannedPlay> plan;
     for (int mode = MODE_EASY; mode <= MODE_HARD; ++mode) {
         if (options.mode && mode != *options.mode) {
             continue;

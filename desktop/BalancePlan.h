@@ -14,4 +14,4 @@ std::time_t playSeed(int mode, int level, long play);
 /// Returns every play a balance run of `options` makes, in the order its tables list
 /// them: by mode, level, policy (in BotPolicy::names() order) and seed. Every level of
 /// every mode, or those of --mode, or --level of it; both policies, or --policy.
-std::vector<PlaySpec> balancePlan(const Options& options);
+std::vector<PlannedPlay> balancePlan(const Options& options);

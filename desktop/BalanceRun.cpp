@@ -36,12 +36,12 @@ double cpuSecondsSoFar() {
     return cpuSecondsOf(self) + cpuSecondsOf(children);
 }
 
-std::string describePlay(const PlaySpec& play) {
+std::string describePlay(const PlannedPlay& play) {
     return "mode " + std::to_string(play.mode) + " level " + std::to_string(play.level) + " bot " +
            play.policy + " seed " + std::to_string(play.seed);
 }
 
-std::string replayCommand(const PlaySpec& play) {
+std::string replayCommand(const PlannedPlay& play) {
     return "poprush --headless --no-draw --bot --policy " + play.policy + " --mode " +
            std::to_string(play.mode) + " --level " + std::to_string(play.level) + " --seed-time " +
            std::to_string(play.seed);
@@ -92,7 +92,7 @@ struct Collected {
     long failed = 0;
 };
 
-void take(const WorkerPool::Outcome& outcome, const std::vector<PlaySpec>& plan,
+void take(const WorkerPool::Outcome& outcome, const std::vector<PlannedPlay>& plan,
           Collected& collected, BalanceProgress& progress) {
     PlayRow row;
     if (outcome.play && outcome.ok && fromCsvLine(outcome.text, row)) {
@@ -106,7 +106,7 @@ void take(const WorkerPool::Outcome& outcome, const std::vector<PlaySpec>& plan,
         return;
     }
     ++collected.done;
-    const PlaySpec& play = plan[*outcome.play];
+    const PlannedPlay& play = plan[*outcome.play];
     progress.note("poprush: balance: play " + describePlay(play) + " " + outcome.text +
                   "\n  replay it with: " + replayCommand(play));
 }
@@ -131,7 +131,7 @@ bool writeTables(const fs::path& dir, const Collected& collected) {
 }  // namespace
 
 int runBalance(const Options& options) {
-    const std::vector<PlaySpec> plan = balancePlan(options);
+    const std::vector<PlannedPlay> plan = balancePlan(options);
     std::error_code ec;
     fs::create_directories(options.outDir, ec);
     const std::string workDir = makeWorkDir();

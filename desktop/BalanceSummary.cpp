@@ -12,9 +12,9 @@ using LevelKey = std::tuple<int, int, std::string>;
 LevelSummary summariseLevel(const std::vector<const PlayRow*>& plays) {
     const PlayRow& first = *plays.front();
     LevelSummary s;
-    s.mode = first.spec.mode;
-    s.level = first.spec.level;
-    s.policy = first.spec.policy;
+    s.mode = first.play.mode;
+    s.level = first.play.level;
+    s.policy = first.play.policy;
     s.target = first.target;
     s.colours = first.colours;
     s.plays = static_cast<int>(plays.size());
@@ -59,7 +59,7 @@ std::vector<LevelSummary> summarise(const std::vector<PlayRow>& rows) {
     std::vector<LevelKey> order;
     std::map<LevelKey, std::vector<const PlayRow*>> plays;
     for (const PlayRow& row : rows) {
-        LevelKey key{row.spec.mode, row.spec.level, row.spec.policy};
+        LevelKey key{row.play.mode, row.play.level, row.play.policy};
         std::vector<const PlayRow*>& list = plays[key];
         if (list.empty()) {
             order.push_back(key);

@@ -82,7 +82,8 @@ bool readWorkerAnswer(const std::string& line, WorkerAnswer& answer) {
     return false;
 }
 
-int runBalanceWorker(const std::vector<PlaySpec>& plan, int channel, const std::string& dataDir) {
+int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel,
+                     const std::string& dataDir) {
     // A tap or two a second of log lines, in thousands of plays, would be most of the work.
     engine::setLogEnabled(false);
     engine::FileUtils::getInstance()->setWritablePath(dataDir);

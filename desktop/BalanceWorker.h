@@ -14,7 +14,7 @@ constexpr int kWorkerCannotStart = 3;
 /// whose index arrives on the descriptor `channel` (one decimal number a line) and answers
 /// each on it: "INDEX ok ROW" with the play's CSV row, or "INDEX error WHY". Returns the
 /// exit status for the process once the parent has no more plays (the end of its input).
-int runBalanceWorker(const std::vector<PlaySpec>& plan, int channel, const std::string& dataDir);
+int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel, const std::string& dataDir);
 
 /// Returns a worker's answer line for play `index`: its row, or why there is none.
 std::string workerAnswer(size_t index, const std::optional<PlayRow>& row);

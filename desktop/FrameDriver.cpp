@@ -141,14 +141,15 @@ bool FrameDriver::afterFrame(long frame) {
     return true;
 }
 
-std::optional<PlayRow> FrameDriver::playLevel(const PlaySpec& spec, engine::SdlRenderer* renderer) {
+std::optional<PlayRow> FrameDriver::playLevel(const PlannedPlay& planned,
+                                              engine::SdlRenderer* renderer) {
     Options options;
     options.headless = options.bot = true;
     options.noDraw = renderer == nullptr;
-    options.policy = spec.policy;
-    options.mode = spec.mode;
-    options.level = spec.level;
-    options.seedTime = spec.seed;
+    options.policy = planned.policy;
+    options.mode = planned.mode;
+    options.level = planned.level;
+    options.seedTime = planned.seed;
     const InputScript noScript;
     engine::Director::getInstance()->setRenderer(renderer);
     FrameDriver driver(options, noScript, renderer, true);

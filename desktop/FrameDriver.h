@@ -38,10 +38,10 @@ public:
     /// over; returns the number of frames, or -1 when a screenshot could not be saved.
     long runFixedFrames();
 
-    /// Plays `spec` to its result as `poprush --headless --no-draw --bot` does with its
+    /// Plays `planned` to its result as `poprush --headless --no-draw --bot` does with its
     /// policy, level and seed (drawn by `renderer`, not owned, when not null); returns the
     /// play's row, or nothing when the level showed no result.
-    static std::optional<PlayRow> playLevel(const PlaySpec& spec,
+    static std::optional<PlayRow> playLevel(const PlannedPlay& planned,
                                             engine::SdlRenderer* renderer = nullptr);
 
     /// How many screenshots were saved.

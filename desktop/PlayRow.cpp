@@ -12,8 +12,8 @@ std::string playCsvHeader() {
 
 std::string toCsvLine(const PlayRow& row) {
     std::ostringstream line;
-    line << row.spec.mode << ',' << row.spec.level << ',' << row.spec.policy << ','
-         << static_cast<long long>(row.spec.seed) << ',' << row.target << ',' << row.score << ','
+    line << row.play.mode << ',' << row.play.level << ',' << row.play.policy << ','
+         << static_cast<long long>(row.play.seed) << ',' << row.target << ',' << row.score << ','
          << row.stars << ',' << (row.passed ? 1 : 0) << ',' << row.tally.taps << ','
          << row.tally.groupsPopped << ',' << row.tally.comboPeak << ',' << row.colours;
     return line.str();
@@ -36,7 +36,7 @@ bool fromCsvLine(const std::string& line, PlayRow& row) {
             return false;
         }
     }
-    row.spec = {static_cast<int>(numbers[0]), static_cast<int>(numbers[1]), fields[2],
+    row.play = {static_cast<int>(numbers[0]), static_cast<int>(numbers[1]), fields[2],
                 static_cast<std::time_t>(numbers[2])};
     row.target = static_cast<int>(numbers[3]);
     row.score = static_cast<int>(numbers[4]);

@@ -7,7 +7,7 @@
 
 /// Which play: a level of a mode, the bot's policy, and the seed that the board and the
 /// bot draw from.
-struct PlaySpec {
+struct PlannedPlay {
     int mode = 0;
     int level = 0;
     std::string policy;
@@ -16,7 +16,7 @@ struct PlaySpec {
 
 /// One finished play as the balance tables list it: what was played and what came of it.
 struct PlayRow {
-    PlaySpec spec;
+    PlannedPlay play;
     int target = 0;
     /// The number of tile colours of the level.
     int colours = 0;

@@ -35,7 +35,7 @@ std::string describeStatus(int status) {
 
 }  // namespace
 
-WorkerPool::WorkerPool(const std::vector<PlaySpec>& plan, int jobs, const std::string& workDir,
+WorkerPool::WorkerPool(const std::vector<PlannedPlay>& plan, int jobs, const std::string& workDir,
                        double timeoutSeconds)
     : m_plan(plan),
       m_jobs(std::max(1, jobs)),

@@ -30,7 +30,7 @@ public:
     /// Starts up to `jobs` workers for `plan` (kept by reference), each with a records
     /// folder of its own under `workDir`; a play taking over `timeoutSeconds` of wall time
     /// counts as hung.
-    WorkerPool(const std::vector<PlaySpec>& plan, int jobs, const std::string& workDir,
+    WorkerPool(const std::vector<PlannedPlay>& plan, int jobs, const std::string& workDir,
                double timeoutSeconds);
     /// Lets every worker finish and reaps it, killing (by its pid) any that does not end.
     ~WorkerPool();
@@ -66,7 +66,7 @@ private:
     void replaceDead();
     int pollTimeoutMs(double seconds) const;
 
-    const std::vector<PlaySpec>& m_plan;
+    const std::vector<PlannedPlay>& m_plan;
     int m_jobs;
     std::string m_workDir;
     std::chrono::milliseconds m_timeout;

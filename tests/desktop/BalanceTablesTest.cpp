@@ -11,7 +11,7 @@ namespace {
 
 PlayRow rowOf(int mode, int level, const char* bot, int score, int stars) {
     PlayRow row;
-    row.spec = {mode, level, bot, playSeed(mode, level, score)};
+    row.play = {mode, level, bot, playSeed(mode, level, score)};
     row.target = 100;
     row.colours = 5;
     row.score = score;
@@ -74,7 +74,7 @@ TEST(BalanceTablesTest, ALevelSummaryCountsPassesStarsAndTheSpreadOfScoreOverTar
     EXPECT_EQ(summaries[2].level, 2);
 }
 
-std::string keyOf(const PlaySpec& play) {
+std::string keyOf(const PlannedPlay& play) {
     return std::to_string(play.mode) + "," + std::to_string(play.level) + "," + play.policy + "," +
            std::to_string(play.seed);
 }
@@ -82,7 +82,7 @@ std::string keyOf(const PlaySpec& play) {
 TEST(BalanceTablesTest, ThePlanListsEveryLevelBotAndSeedInTableOrder) {
     Options all;
     all.plays = 2;
-    std::vector<PlaySpec> plan = balancePlan(all);
+    std::vector<PlannedPlay> plan = balancePlan(all);
     ASSERT_EQ(plan.size(), 90u * 2 * 2);
     EXPECT_EQ(keyOf(plan[0]), "1,1,greedy,10100000");
     EXPECT_EQ(keyOf(plan[1]), "1,1,greedy,10100001");

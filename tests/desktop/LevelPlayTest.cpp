@@ -38,9 +38,9 @@ protected:
         engine::releaseWallClock();
     }
 
-    /// Plays `spec` as a balance worker does; returns its row, if the level showed a result.
-    static std::optional<PlayRow> play(const PlaySpec& spec) {
-        return FrameDriver::playLevel(spec);
+    /// Plays `planned` as a balance worker does; returns its row, if the level showed a result.
+    static std::optional<PlayRow> play(const PlannedPlay& planned) {
+        return FrameDriver::playLevel(planned);
     }
 
     harness::Harness m_harness;
@@ -54,15 +54,16 @@ std::string labelText(engine::Node* node) {
 // The plays of the table end in a fail and in one, two and three stars, so that every
 // outcome is checked against the rules.
 TEST_F(LevelPlayTest, EachPlayAgreesWithTheRulesTheScreenAndTheRecordFile) {
-    const PlaySpec plays[] = {
+    const PlannedPlay plays[] = {
         {1, 4, "greedy", 10400005}, {1, 8, "greedy", 10800016}, {1, 7, "greedy", 10700006},
         {1, 1, "greedy", 10100000}, {2, 3, "player", 20300001},
     };
     std::set<int> starsSeen;
-    for (const PlaySpec& spec : plays) {
-        SCOPED_TRACE("mode " + std::to_string(spec.mode) + " level " + std::to_string(spec.level) +
-                     " " + spec.policy + " seed " + std::to_string(spec.seed));
-        std::optional<PlayRow> row = play(spec);
+    for (const PlannedPlay& planned : plays) {
+        SCOPED_TRACE("mode " + std::to_string(planned.mode) + " level " +
+                     std::to_string(planned.level) + " " + planned.policy + " seed " +
+                     std::to_string(planned.seed));
+        std::optional<PlayRow> row = play(planned);
         ASSERT_TRUE(row) << "the level showed its result";
         EXPECT_EQ(row->passed, isPassed(row->score, row->target));
         EXPECT_EQ(row->stars, row->passed ? starsForScore(row->score, row->target) : 0);
@@ -85,9 +86,9 @@ TEST_F(LevelPlayTest, EachPlayAgreesWithTheRulesTheScreenAndTheRecordFile) {
             EXPECT_FALSE(row->passed) << "a pass shows the success dialog";
         }
 
-        RecordMap records = FileData::getIns()->readDataByMode(static_cast<ModeType>(spec.mode));
-        EXPECT_EQ(recordEntry(records, spec.level, RecordField::LastScore), row->score);
-        EXPECT_EQ(recordEntry(records, spec.level, RecordField::Stars), row->stars);
+        RecordMap records = FileData::getIns()->readDataByMode(static_cast<ModeType>(planned.mode));
+        EXPECT_EQ(recordEntry(records, planned.level, RecordField::LastScore), row->score);
+        EXPECT_EQ(recordEntry(records, planned.level, RecordField::Stars), row->stars);
     }
     EXPECT_EQ(starsSeen, (std::set<int>{0, 1, 2, 3}))
         << "the table should hold a fail and passes with one, two and three stars";
