@@ -1,5 +1,6 @@
 #include "menus/LevelChoiceScene.h"
 
+#include "app/Pictures.h"
 #include "app/SceneChange.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
@@ -26,9 +27,7 @@ bool LevelChoiceScene::init() {
     if (!Layer::init()) {
         return false;
     }
-    engine::Sprite* background = engine::Sprite::create("img/background.jpg");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    addChild(background);
+    addBackground(this, "img/background.jpg");
     engine::MenuItemImage* exit =
         frameButton("exit.png", [this](engine::Ref* s) { ExitGameCallBack(s); });
     const engine::Size inset = exit->getContentSize();

@@ -1,5 +1,6 @@
 #include "menus/LogoScene.h"
 
+#include "app/Pictures.h"
 #include "app/SceneChange.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleTo.h"
@@ -43,9 +44,7 @@ bool LogoScene::init() {
     for (const char* effect : kEffects) {
         engine::AudioEngine::getInstance()->preloadEffect(effect);
     }
-    engine::Sprite* background = engine::Sprite::create("img/start.jpg");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    addChild(background, 0);
+    engine::Sprite* background = addBackground(this, "img/start.jpg");
     addPrompt(visible);
     leaveOnFirstTouch(background);
     return true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Pictures.h"
 #include "app/SceneChange.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -36,14 +37,6 @@ const CardLook kCards[] = {
 
 constexpr float kPressedScale = 0.95f;
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& position,
-                          int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return {size.width / 2, size.height / 2};
@@ -62,14 +55,11 @@ ModeChoiceScene* ModeChoiceScene::create() {
 
 bool ModeChoiceScene::init() {
     setHasExitDialog(false);
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!Layer::init()) {
         return false;
     }
     setKeyboardEnabled(true);
-    engine::Sprite* background = engine::Sprite::create("img/background.jpg");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    addChild(background);
+    engine::Sprite* background = addBackground(this, "img/background.jpg");
     GameData* data = GameData::getIns();
     m_modeData = {{MODE_EASY, data->getMode1_Level_Num(), levelsInMode(MODE_EASY)},
                   {MODE_NORMAL, data->getMode2_Level_Num(), levelsInMode(MODE_NORMAL)},
@@ -84,19 +74,19 @@ bool ModeChoiceScene::init() {
 // The card's pictures are children of its panel, so a pressed card shrinks as one.
 void ModeChoiceScene::addCard(engine::Node* background, int index) {
     const CardLook& look = kCards[index];
-    engine::Sprite* panel = addSprite(background, "choice_item_bg.png", look.position);
-    engine::Sprite* girl = addSprite(panel, look.girl, {}, 2);
+    engine::Sprite* panel = addPicture(background, "choice_item_bg.png", look.position);
+    engine::Sprite* girl = addPicture(panel, look.girl, {}, 2);
     const engine::Vec2 girlCentre = centreOf(girl);
     girl->setPosition(girlCentre.x + look.girlShift, girlCentre.y + 19);
-    addSprite(panel, look.title, {320, 130});
-    engine::Sprite* plate = addSprite(panel, "choice_item_num_txt.png", {290, 50});
+    addPicture(panel, look.title, {320, 130});
+    engine::Sprite* plate = addPicture(panel, "choice_item_num_txt.png", {290, 50});
     const m_ModeData& mode = m_modeData[index];
     engine::Label* progress = engine::Label::createWithTTF(
         std::to_string(mode.levelNum) + "/" + std::to_string(mode.levelCount),
         "fonts/Marker Felt.ttf", 25);
     progress->setPosition(centreOf(plate));
     plate->addChild(progress);
-    addSprite(panel, "choice_item_unlock.png", {395, 40}, 3);
+    addPicture(panel, "choice_item_unlock.png", {395, 40}, 3);
     m_cards[index] = panel;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Pictures.h"
 #include "app/SceneChange.h"
 #include "board/PopNodeLayer.h"
 #include "engine/base/Log.h"
@@ -35,13 +36,6 @@ engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font,
     label->setPosition(position);
     parent->addChild(label, 0, tag);
     return label;
-}
-
-engine::Sprite* addFrame(engine::Node* parent, const char* frame, const engine::Vec2& position) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    sprite->setPosition(position);
-    parent->addChild(sprite);
-    return sprite;
 }
 
 // The session keeps the level reached of each mode in a field of its own.
@@ -108,16 +102,13 @@ GameScene::~GameScene() {
 }
 
 bool GameScene::init() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!Layer::init()) {
         return false;
     }
     m_GameScene = this;
     GameData* data = GameData::getIns();
     GameConfig::getIns()->initGameData(data->getCurrentMode(), data->getCurrentLevel());
-    engine::Sprite* background = engine::Sprite::create("img/background.jpg");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    addChild(background, -1);
+    addBackground(this, "img/background.jpg", -1);
     addHud();
     data->setLimitTime(kLevelSeconds);
     data->setCurrentTime(data->getLimitTime());
@@ -129,8 +120,8 @@ bool GameScene::init() {
 // In drawing order: the captions and numbers, the props, the board, then pause and clock.
 void GameScene::addHud() {
     GameData* data = GameData::getIns();
-    addFrame(this, "game_limit_txt.png", {70, 780});
-    addFrame(this, "game_score_txt.png", {50, 740});
+    addPicture(this, "game_limit_txt.png", {70, 780});
+    addPicture(this, "game_score_txt.png", {50, 740});
     addNumber(this, data->getCurrentLevel(), "fonts/number_font03.png", 55, 59, {340, 760},
               kTagLevel)
         ->setColor(engine::Color3B(255, 255, 0));
@@ -169,7 +160,7 @@ void GameScene::addPauseButton() {
 // The bar over its frame shows the time left; it shrinks towards its left edge.
 void GameScene::addClock() {
     const engine::Vec2 position(240, 710);
-    addFrame(this, "progress_bg.png", position);
+    addPicture(this, "progress_bg.png", position);
     auto* bar = engine::ProgressTimer::create(
         engine::Sprite::createWithSpriteFrameName("progress_bar.png"));
     bar->setType(engine::ProgressTimer::Type::Bar);

@@ -1,5 +1,6 @@
 #include "play/ModalDialog.h"
 
+#include "app/Pictures.h"
 #include "engine/action/EaseBounceOut.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/director/Director.h"
@@ -26,14 +27,6 @@ bool ModalDialog::init() {
     popIn(panel);
     blockTouches();
     return true;
-}
-
-engine::Sprite* ModalDialog::addPicture(engine::Node* parent, const std::string& frame,
-                                        const engine::Vec2& position) {
-    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame);
-    picture->setPosition(position);
-    parent->addChild(picture);
-    return picture;
 }
 
 void ModalDialog::addPictures(engine::Node* parent, std::initializer_list<Picture> pictures) {

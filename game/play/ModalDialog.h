@@ -39,9 +39,6 @@ protected:
     };
     /// Adds each of `pictures` to `parent`, in order.
     static void addPictures(engine::Node* parent, std::initializer_list<Picture> pictures);
-    /// Adds a sprite of `frame` centred at `position` on `parent` and returns it.
-    static engine::Sprite* addPicture(engine::Node* parent, const std::string& frame,
-                                      const engine::Vec2& position);
     /// Adds a menu of `buttons` in a row, `gap` apart and centred on `position`, to
     /// `parent`, and returns it.
     static engine::Menu* addButtonRow(engine::Node* parent,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Pictures.h"
 #include "app/SceneChange.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/MenuItemImage.h"
