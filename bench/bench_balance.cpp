@@ -18,16 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "BalancePlan.h"
-#include "FrameDriver.h"
+#include "desktop/balance/BalancePlan.h"
+#include "desktop/balance/LevelRun.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "harness/Harness.h"
-#include "state/ModeType.h"
-#include "state/Settings.h"
+#include "game/state/ModeType.h"
+#include "game/state/Settings.h"
+#include "tests/harness/Harness.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ double playOne(long n, const std::string& policy, engine::SdlRenderer* renderer)
     const PlannedPlay planned{level.first, level.second, policy,
                               playSeed(level.first, level.second, n / stage().levels.size())};
     const double start = processSeconds();
-    std::optional<PlayRow> row = FrameDriver::playLevel(planned, renderer);
+    std::optional<PlayRow> row = playLevel(planned, renderer);
     const double took = processSeconds() - start;
     if (!row) {
         std::fprintf(stderr, "bench_balance: play %ld showed no result\n", n);

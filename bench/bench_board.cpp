@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardRules.h"
-#include "board/PopNode.h"
-#include "board/PopNodeLayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "harness/Harness.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
+#include "game/board/BoardRules.h"
+#include "game/board/PopNode.h"
+#include "game/board/PopNodeLayer.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
+#include "tests/harness/Harness.h"
 
 namespace {
 

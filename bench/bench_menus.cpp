@@ -14,13 +14,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionFade.h"
-#include "harness/Harness.h"
-#include "menus/LevelButton.h"
-#include "menus/ModeChoiceScene.h"
-#include "state/FileData.h"
-#include "state/GameData.h"
-#include "state/LevelRecord.h"
-#include "state/ModeType.h"
+#include "game/menus/LevelButton.h"
+#include "game/menus/ModeChoiceScene.h"
+#include "game/state/FileData.h"
+#include "game/state/GameData.h"
+#include "game/state/LevelRecord.h"
+#include "game/state/ModeType.h"
+#include "tests/harness/Harness.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include <optional>
 #include <vector>
 
-#include "Bot.h"
-#include "LevelPlay.h"
+#include "bench/support/SoftwareStage.h"
+#include "desktop/LevelPlay.h"
+#include "desktop/bots/Bot.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "harness/Harness.h"
-#include "play/GameScene.h"
-#include "play/SuccessDialog.h"
-#include "state/GameData.h"
-#include "support/SoftwareStage.h"
+#include "game/play/GameScene.h"
+#include "game/play/SuccessDialog.h"
+#include "game/state/GameData.h"
+#include "tests/harness/Harness.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/SoftwareStage.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/AutoreleasePool.h"
@@ -28,8 +29,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "harness/Harness.h"
-#include "support/SoftwareStage.h"
+#include "tests/harness/Harness.h"
 
 using namespace engine;
 using benchsupport::drawAgainstFloor;

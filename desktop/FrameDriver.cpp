@@ -1,15 +1,15 @@
-#include "FrameDriver.h"
+#include "desktop/FrameDriver.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "LevelPlay.h"
+#include "desktop/LevelPlay.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Scene.h"
-#include "state/GameData.h"
+#include "game/state/GameData.h"
 
 namespace {
 
@@ -139,23 +139,6 @@ bool FrameDriver::afterFrame(long frame) {
     }
     ++m_screenshots;
     return true;
-}
-
-std::optional<PlayRow> FrameDriver::playLevel(const PlannedPlay& planned,
-                                              engine::SdlRenderer* renderer) {
-    Options options;
-    options.headless = options.bot = true;
-    options.noDraw = renderer == nullptr;
-    options.policy = planned.policy;
-    options.mode = planned.mode;
-    options.level = planned.level;
-    options.seedTime = planned.seed;
-    const InputScript noScript;
-    engine::Director::getInstance()->setRenderer(renderer);
-    FrameDriver driver(options, noScript, renderer, true);
-    driver.runFixedFrames();
-    engine::Director::getInstance()->setRenderer(nullptr);
-    return driver.getPlayRow();
 }
 
 long FrameDriver::runFixedFrames() {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "Bot.h"
-#include "InputScript.h"
-#include "Options.h"
-#include "PlayRow.h"
+#include "desktop/InputScript.h"
+#include "desktop/Options.h"
+#include "desktop/PlayRow.h"
+#include "desktop/bots/Bot.h"
 
 namespace engine {
 class SdlRenderer;
@@ -37,12 +37,6 @@ public:
     /// Steps frames of 1/60 s, each with its input and its screenshot, until the run is
     /// over; returns the number of frames, or -1 when a screenshot could not be saved.
     long runFixedFrames();
-
-    /// Plays `planned` to its result as `poprush --headless --no-draw --bot` does with its
-    /// policy, level and seed (drawn by `renderer`, not owned, when not null); returns the
-    /// play's row, or nothing when the level showed no result.
-    static std::optional<PlayRow> playLevel(const PlannedPlay& planned,
-                                            engine::SdlRenderer* renderer = nullptr);
 
     /// How many screenshots were saved.
     long getScreenshotCount() const { return m_screenshots; }

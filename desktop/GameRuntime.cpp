@@ -1,4 +1,4 @@
-#include "GameRuntime.h"
+#include "desktop/GameRuntime.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"

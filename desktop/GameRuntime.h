@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/GameApplication.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "game/app/GameApplication.h"
 
 /// The game on the desktop's backends for as long as it lives: SDL's image and font
 /// loaders, the sound device unless the run is silent, and the application launched on

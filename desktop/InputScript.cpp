@@ -1,4 +1,4 @@
-#include "InputScript.h"
+#include "desktop/InputScript.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,12 +1,12 @@
-#include "LevelPlay.h"
+#include "desktop/LevelPlay.h"
 
 #include "engine/director/Director.h"
-#include "play/FailDialog.h"
-#include "play/GameScene.h"
-#include "play/SuccessDialog.h"
-#include "state/FileData.h"
-#include "state/GameData.h"
-#include "state/ModeType.h"
+#include "game/play/FailDialog.h"
+#include "game/play/GameScene.h"
+#include "game/play/SuccessDialog.h"
+#include "game/state/FileData.h"
+#include "game/state/GameData.h"
+#include "game/state/ModeType.h"
 
 void startLevelPlay(int mode, int level) {
     GameData* data = GameData::getIns();

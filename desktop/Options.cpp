@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "desktop/Options.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "BotPolicy.h"
-#include "state/ModeType.h"
+#include "desktop/bots/BotPolicy.h"
+#include "game/state/ModeType.h"
 
 namespace {
 

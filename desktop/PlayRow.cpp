@@ -1,10 +1,10 @@
-#include "PlayRow.h"
+#include "desktop/PlayRow.h"
 
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "BotPolicy.h"
+#include "desktop/bots/BotPolicy.h"
 
 std::string playCsvHeader() {
     return "mode,level,bot,seed,target,score,stars,passed,taps,groups_popped,combo_peak,colours";

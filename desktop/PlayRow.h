@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "Bot.h"
+#include "desktop/bots/LevelTally.h"
 
 /// Which play: a level of a mode, the bot's policy, and the seed that the board and the
 /// bot draw from.

@@ -1,4 +1,4 @@
-#include "WindowLoop.h"
+#include "desktop/WindowLoop.h"
 
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/director/Director.h"

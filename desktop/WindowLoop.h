@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FrameDriver.h"
-#include "InputScript.h"
-#include "Options.h"
+#include "desktop/FrameDriver.h"
+#include "desktop/InputScript.h"
+#include "desktop/Options.h"
 
 namespace engine {
 class SdlWindow;

@@ -6,12 +6,12 @@
 #include <memory>
 #include <system_error>
 
-#include "AssetsFolder.h"
-#include "FrameDriver.h"
-#include "GameRuntime.h"
-#include "InputScript.h"
-#include "Options.h"
-#include "WindowLoop.h"
+#include "desktop/AssetsFolder.h"
+#include "desktop/FrameDriver.h"
+#include "desktop/GameRuntime.h"
+#include "desktop/InputScript.h"
+#include "desktop/Options.h"
+#include "desktop/WindowLoop.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -22,9 +22,9 @@
 #include "engine/storage/FileUtils.h"
 
 #ifdef __EMSCRIPTEN__
-#include "WebPage.h"
+#include "web/WebPage.h"
 #else
-#include "BalanceRun.h"
+#include "desktop/balance/BalanceRun.h"
 #endif
 
 using engine::Director;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzPlist.h"
-#include "FuzzQuietLog.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "fuzz/FuzzPlist.h"
+#include "fuzz/FuzzQuietLog.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzPlist.h"
 #include "engine/storage/PropertyList.h"
+#include "fuzz/FuzzPlist.h"
 
 namespace {
 

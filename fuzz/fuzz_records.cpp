@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzDataDir.h"
-#include "FuzzQuietLog.h"
+#include "fuzz/FuzzDataDir.h"
+#include "fuzz/FuzzQuietLog.h"
 
-#include "state/FileData.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
+#include "game/state/FileData.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
 
 namespace {
 

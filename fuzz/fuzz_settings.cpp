@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzDataDir.h"
-#include "FuzzQuietLog.h"
+#include "fuzz/FuzzDataDir.h"
+#include "fuzz/FuzzQuietLog.h"
 
 #include "engine/storage/UserDefault.h"
-#include "state/GameData.h"
-#include "state/Settings.h"
+#include "game/state/GameData.h"
+#include "game/state/Settings.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzPlist.h"
-#include "FuzzQuietLog.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "fuzz/FuzzPlist.h"
+#include "fuzz/FuzzQuietLog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Runs in the page before the game. The game keeps its progress in /data, an
 // IndexedDB-backed file system: read from the browser's storage before main starts,
-// copied back after every write (desktop/WebPage.cpp calls storage.copy()). Its assets
+// copied back after every write (web/WebPage.cpp calls storage.copy()). Its assets
 // are packed into the page's /assets (desktop/CMakeLists.txt).
 var dataDir = "/data";
 Module.arguments = ["--data-dir", dataDir, "--assets-dir", "/assets"].concat(

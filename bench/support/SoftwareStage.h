@@ -19,7 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 namespace benchsupport {
 

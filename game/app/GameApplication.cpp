@@ -1,14 +1,14 @@
-#include "app/GameApplication.h"
+#include "game/app/GameApplication.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/storage/FileUtils.h"
-#include "menus/LogoScene.h"
-#include "play/GameScene.h"
-#include "state/FileData.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
+#include "game/menus/LogoScene.h"
+#include "game/play/GameScene.h"
+#include "game/state/FileData.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
 
 using engine::Director;
 

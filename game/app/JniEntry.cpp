@@ -2,11 +2,11 @@
 
 #include <jni.h>
 
-#include "app/GameApplication.h"
 #include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/PlatAdapter.h"
+#include "game/app/GameApplication.h"
+#include "game/platform/PlatAdapter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "board/BoardRandom.h"
+#include "game/board/BoardRandom.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "board/BoardRules.h"
+#include "game/board/BoardRules.h"
 
 #include <utility>
 

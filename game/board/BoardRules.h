@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardCells.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "game/board/BoardCells.h"
 
 // The board's rules as plain functions over plain data; the board layer applies them
 // to its tiles and adds what is seen and heard.

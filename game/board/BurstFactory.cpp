@@ -1,4 +1,4 @@
-#include "board/BurstFactory.h"
+#include "game/board/BurstFactory.h"
 
 #include "engine/render/TextureCache.h"
 #include "engine/scene/AssetDictionary.h"

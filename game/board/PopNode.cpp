@@ -1,14 +1,14 @@
-#include "board/PopNode.h"
+#include "game/board/PopNode.h"
 
 #include <string>
 
-#include "board/BoardRandom.h"
 #include "engine/action/EaseBounceOut.h"
 #include "engine/action/FadeIn.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Spawn.h"
 #include "engine/scene/Sprite.h"
-#include "state/GameData.h"
+#include "game/board/BoardRandom.h"
+#include "game/state/GameData.h"
 
 namespace {
 

@@ -1,12 +1,9 @@
-#include "board/PopNodeLayer.h"
+#include "game/board/PopNodeLayer.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "board/BoardRandom.h"
-#include "board/BoardRules.h"
-#include "board/PopNode.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseBounceOut.h"
@@ -25,8 +22,11 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "play/GameScene.h"
-#include "state/GameData.h"
+#include "game/board/BoardRandom.h"
+#include "game/board/BoardRules.h"
+#include "game/board/PopNode.h"
+#include "game/play/GameScene.h"
+#include "game/state/GameData.h"
 
 namespace {
 

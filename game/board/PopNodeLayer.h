@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "board/BoardCells.h"
-#include "board/BurstFactory.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
+#include "game/board/BoardCells.h"
+#include "game/board/BurstFactory.h"
 
 class PopNode;
 

@@ -1,4 +1,4 @@
-#include "menus/LevelButton.h"
+#include "game/menus/LevelButton.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
-#include "menus/LevelChoiceScene.h"
+#include "game/menus/LevelChoiceScene.h"
 
-#include "app/Pictures.h"
-#include "app/SceneChange.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "menus/LevelPageView.h"
-#include "menus/ModeChoiceScene.h"
-#include "menus/OptionDialog.h"
-#include "play/ImageButton.h"
+#include "game/menus/LevelPageView.h"
+#include "game/menus/ModeChoiceScene.h"
+#include "game/menus/OptionDialog.h"
+#include "game/ui/ImageButton.h"
+#include "game/ui/Pictures.h"
+#include "game/ui/SceneChange.h"
 
 engine::Scene* LevelChoiceScene::createScene() {
     return sceneHolding(create());

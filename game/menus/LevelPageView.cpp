@@ -1,9 +1,8 @@
-#include "menus/LevelPageView.h"
+#include "game/menus/LevelPageView.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/SceneChange.h"
 #include "engine/action/MoveTo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -12,11 +11,12 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "menus/LevelButton.h"
-#include "play/GameScene.h"
-#include "state/FileData.h"
-#include "state/GameData.h"
-#include "state/ModeType.h"
+#include "game/menus/LevelButton.h"
+#include "game/play/GameScene.h"
+#include "game/state/FileData.h"
+#include "game/state/GameData.h"
+#include "game/state/ModeType.h"
+#include "game/ui/SceneChange.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/LayerColor.h"
-#include "state/LevelRecord.h"
+#include "game/state/LevelRecord.h"
 
 class LevelButton;
 

@@ -1,7 +1,5 @@
-#include "menus/LogoScene.h"
+#include "game/menus/LogoScene.h"
 
-#include "app/Pictures.h"
-#include "app/SceneChange.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
@@ -11,8 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "menus/ModeChoiceScene.h"
-#include "state/Settings.h"
+#include "game/menus/ModeChoiceScene.h"
+#include "game/state/Settings.h"
+#include "game/ui/Pictures.h"
+#include "game/ui/SceneChange.h"
 
 namespace {
 

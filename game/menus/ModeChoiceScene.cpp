@@ -1,9 +1,7 @@
-#include "menus/ModeChoiceScene.h"
+#include "game/menus/ModeChoiceScene.h"
 
 #include <string>
 
-#include "app/Pictures.h"
-#include "app/SceneChange.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -13,10 +11,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "menus/LevelChoiceScene.h"
-#include "platform/PlatAdapter.h"
-#include "state/GameData.h"
-#include "state/ModeType.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/platform/PlatAdapter.h"
+#include "game/state/GameData.h"
+#include "game/state/ModeType.h"
+#include "game/ui/Pictures.h"
+#include "game/ui/SceneChange.h"
 
 namespace {
 

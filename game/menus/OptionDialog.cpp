@@ -1,4 +1,4 @@
-#include "menus/OptionDialog.h"
+#include "game/menus/OptionDialog.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Menu.h"
@@ -6,9 +6,9 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "play/ImageButton.h"
-#include "state/GameData.h"
-#include "state/Settings.h"
+#include "game/state/GameData.h"
+#include "game/state/Settings.h"
+#include "game/ui/ImageButton.h"
 
 namespace {
 

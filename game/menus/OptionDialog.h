@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/ModalDialog.h"
+#include "game/ui/ModalDialog.h"
 
 namespace engine {
 class MenuItemToggle;

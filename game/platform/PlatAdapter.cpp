@@ -1,4 +1,4 @@
-#include "platform/PlatAdapter.h"
+#include "game/platform/PlatAdapter.h"
 
 #include "engine/director/Director.h"
 

@@ -1,11 +1,11 @@
-#include "play/FailDialog.h"
+#include "game/play/FailDialog.h"
 
-#include "app/SceneChange.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "menus/LevelChoiceScene.h"
-#include "play/GameScene.h"
-#include "play/ImageButton.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/play/GameScene.h"
+#include "game/ui/ImageButton.h"
+#include "game/ui/SceneChange.h"
 
 namespace {
 

@@ -1,10 +1,7 @@
-#include "play/GameScene.h"
+#include "game/play/GameScene.h"
 
 #include <string>
 
-#include "app/Pictures.h"
-#include "app/SceneChange.h"
-#include "board/PopNodeLayer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LabelAtlas.h"
@@ -14,17 +11,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/ModeChoiceScene.h"
-#include "play/FailDialog.h"
-#include "play/ImageButton.h"
-#include "play/LevelResult.h"
-#include "play/PauseDialog.h"
-#include "play/SuccessDialog.h"
-#include "state/FileData.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
-#include "state/ModeType.h"
-#include "state/Settings.h"
+#include "game/board/PopNodeLayer.h"
+#include "game/menus/ModeChoiceScene.h"
+#include "game/play/FailDialog.h"
+#include "game/play/LevelResult.h"
+#include "game/play/PauseDialog.h"
+#include "game/play/SuccessDialog.h"
+#include "game/state/FileData.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
+#include "game/state/ModeType.h"
+#include "game/state/Settings.h"
+#include "game/ui/ImageButton.h"
+#include "game/ui/Pictures.h"
+#include "game/ui/SceneChange.h"
 
 namespace {
 

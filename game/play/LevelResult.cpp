@@ -1,4 +1,4 @@
-#include "play/LevelResult.h"
+#include "game/play/LevelResult.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/LevelRecord.h"
+#include "game/state/LevelRecord.h"
 
 // The judgement at the end of a level as plain functions over the session's values and
 // a copy of the mode's records; the game scene applies them and stores what they give.

@@ -1,16 +1,16 @@
-#include "play/SuccessDialog.h"
+#include "game/play/SuccessDialog.h"
 
 #include <string>
 
-#include "app/Pictures.h"
-#include "app/SceneChange.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "menus/LevelChoiceScene.h"
-#include "play/GameScene.h"
-#include "play/ImageButton.h"
-#include "state/GameData.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/play/GameScene.h"
+#include "game/state/GameData.h"
+#include "game/ui/ImageButton.h"
+#include "game/ui/Pictures.h"
+#include "game/ui/SceneChange.h"
 
 namespace {
 

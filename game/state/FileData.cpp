@@ -1,4 +1,4 @@
-#include "state/FileData.h"
+#include "game/state/FileData.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "state/LevelRecord.h"
-#include "state/ModeType.h"
+#include "game/state/LevelRecord.h"
+#include "game/state/ModeType.h"
 
 /// Reads and writes the per-mode level record files ("mode01.dat" to "mode03.dat" in the
 /// writable directory) as whole maps. Keeps nothing in memory.

@@ -1,9 +1,9 @@
-#include "state/GameConfig.h"
+#include "game/state/GameConfig.h"
 
 #include <cstddef>
 
-#include "state/GameData.h"
-#include "state/LevelRecord.h"
+#include "game/state/GameData.h"
+#include "game/state/LevelRecord.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "state/GameData.h"
+#include "game/state/GameData.h"
 
 GameData* GameData::m_gameData = nullptr;
 

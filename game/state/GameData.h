@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "state/LevelRecord.h"
+#include "game/state/LevelRecord.h"
 
 /// The session state that every scene shares: the chosen mode and level, the level in
 /// play (score, clock, board size, colours, target, best score), the sound switches, the

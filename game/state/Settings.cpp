@@ -1,7 +1,7 @@
-#include "state/Settings.h"
+#include "game/state/Settings.h"
 
 #include "engine/storage/UserDefault.h"
-#include "state/GameData.h"
+#include "game/state/GameData.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
-#include "harness/Harness.h"
-#include "state/FileData.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
+#include "game/app/GameApplication.h"
+#include "game/state/FileData.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
+#include "tests/harness/Harness.h"
 
 using engine::Director;
 

@@ -1,12 +1,12 @@
-#include "BoardFixture.h"
+#include "tests/board/BoardFixture.h"
 
-#include "board/PopNode.h"
-#include "board/PopNodeLayer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
+#include "game/board/PopNode.h"
+#include "game/board/PopNodeLayer.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
 
 BoardFixture::BoardFixture() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");

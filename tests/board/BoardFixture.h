@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 class PopNodeLayer;
 

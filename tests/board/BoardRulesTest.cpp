@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardRules.h"
-#include "harness/BoardDrawing.h"
+#include "game/board/BoardRules.h"
+#include "tests/harness/BoardDrawing.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "board/BurstFactory.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/ParticleSystem.h"
-#include "harness/Harness.h"
-#include "harness/LogCapture.h"
+#include "game/board/BurstFactory.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/LogCapture.h"
 
 namespace {
 

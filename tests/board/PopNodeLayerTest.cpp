@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "BoardFixture.h"
-#include "board/PopNode.h"
-#include "board/PopNodeLayer.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "harness/LogCapture.h"
-#include "state/GameData.h"
+#include "game/board/PopNode.h"
+#include "game/board/PopNodeLayer.h"
+#include "game/state/GameData.h"
+#include "tests/board/BoardFixture.h"
+#include "tests/harness/LogCapture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "BoardFixture.h"
-#include "board/PopNode.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "state/GameData.h"
+#include "game/board/PopNode.h"
+#include "game/state/GameData.h"
+#include "tests/board/BoardFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "AssetsFolder.h"
+#include "desktop/AssetsFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "harness/TempDataDir.h"
+#include "tests/harness/TempDataDir.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
-#include "ChildProcess.h"
-#include "StoredProgress.h"
-#include "harness/TempDataDir.h"
+#include "tests/desktop/ChildProcess.h"
+#include "tests/desktop/StoredProgress.h"
+#include "tests/harness/TempDataDir.h"
 
 using desktoptest::filesIn;
 using desktoptest::runPoprush;

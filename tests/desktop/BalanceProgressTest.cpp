@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "BalanceProgress.h"
+#include "desktop/balance/BalanceProgress.h"
 
 namespace {
 

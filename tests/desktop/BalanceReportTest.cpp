@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ChildProcess.h"
-#include "harness/TempDataDir.h"
+#include "tests/desktop/ChildProcess.h"
+#include "tests/harness/TempDataDir.h"
 
 using desktoptest::readFile;
 using desktoptest::runPoprush;

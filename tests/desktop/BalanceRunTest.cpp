@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "harness/TempDataDir.h"
+#include "tests/desktop/ChildProcess.h"
+#include "tests/harness/TempDataDir.h"
 
 using desktoptest::readFile;
 using desktoptest::runPoprush;

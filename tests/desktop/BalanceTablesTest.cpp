@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "BalancePlan.h"
-#include "BalanceSummary.h"
-#include "PlayRow.h"
+#include "desktop/PlayRow.h"
+#include "desktop/balance/BalancePlan.h"
+#include "desktop/balance/BalanceSummary.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "BotPolicy.h"
-#include "BotRules.h"
+#include "desktop/bots/BotPolicy.h"
+#include "desktop/bots/BotRules.h"
 
 namespace {
 

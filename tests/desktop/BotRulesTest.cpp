@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "BotRules.h"
-#include "harness/BoardDrawing.h"
+#include "desktop/bots/BotRules.h"
+#include "tests/harness/BoardDrawing.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "Bot.h"
-#include "BotRules.h"
-#include "board/BoardRules.h"
-#include "board/PopNodeLayer.h"
+#include "desktop/bots/Bot.h"
+#include "desktop/bots/BotRules.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/Backend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "harness/Harness.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
-#include "state/ModeType.h"
+#include "game/board/BoardRules.h"
+#include "game/board/PopNodeLayer.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
+#include "game/state/ModeType.h"
+#include "tests/harness/Harness.h"
 
 namespace {
 

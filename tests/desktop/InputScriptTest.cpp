@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "InputScript.h"
+#include "desktop/InputScript.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Scene.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 using engine::Vec2;
 using Kind = InputScript::Kind;

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "FrameDriver.h"
+#include "desktop/balance/LevelRun.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "harness/Harness.h"
-#include "play/GameScene.h"
-#include "play/LevelResult.h"
-#include "play/SuccessDialog.h"
-#include "state/FileData.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
-#include "state/Settings.h"
+#include "game/play/GameScene.h"
+#include "game/play/LevelResult.h"
+#include "game/play/SuccessDialog.h"
+#include "game/state/FileData.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
+#include "game/state/Settings.h"
+#include "tests/harness/Harness.h"
 
 namespace {
 
@@ -39,9 +39,7 @@ protected:
     }
 
     /// Plays `planned` as a balance worker does; returns its row, if the level showed a result.
-    static std::optional<PlayRow> play(const PlannedPlay& planned) {
-        return FrameDriver::playLevel(planned);
-    }
+    static std::optional<PlayRow> play(const PlannedPlay& planned) { return playLevel(planned); }
 
     harness::Harness m_harness;
 };

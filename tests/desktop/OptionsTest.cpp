@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
+#include "desktop/Options.h"
 
 namespace {
 

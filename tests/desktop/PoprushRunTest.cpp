@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "PictureFiles.h"
-#include "harness/TempDataDir.h"
+#include "tests/desktop/ChildProcess.h"
+#include "tests/engine/backend/PictureFiles.h"
+#include "tests/harness/TempDataDir.h"
 
 using desktoptest::readFile;
 using desktoptest::runPoprush;

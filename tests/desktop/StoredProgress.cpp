@@ -1,9 +1,9 @@
-#include "StoredProgress.h"
+#include "tests/desktop/StoredProgress.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "ChildProcess.h"
+#include "tests/desktop/ChildProcess.h"
 
 namespace desktoptest {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "ChildProcess.h"
-#include "PictureFiles.h"
-#include "StoredProgress.h"
-#include "harness/TempDataDir.h"
+#include "tests/desktop/ChildProcess.h"
+#include "tests/desktop/StoredProgress.h"
+#include "tests/engine/backend/PictureFiles.h"
+#include "tests/harness/TempDataDir.h"
 
 using desktoptest::ChildProcess;
 using desktoptest::readFile;

@@ -15,7 +15,7 @@
 #include "engine/action/Spawn.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 using namespace engine;
 

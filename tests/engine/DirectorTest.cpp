@@ -7,7 +7,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 using namespace engine;
 

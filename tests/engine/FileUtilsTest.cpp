@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 
 #include "engine/storage/PropertyList.h"
-#include "harness/LogCapture.h"
-#include "harness/TempDataDir.h"
+#include "tests/harness/LogCapture.h"
+#include "tests/harness/TempDataDir.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "harness/LogCapture.h"
+#include "tests/harness/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/fakes/DrawingFixture.h"
 #include "engine/render/Backend.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
+#include "tests/engine/fakes/DrawingFixture.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/LogCapture.h"
+#include "tests/harness/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "engine/base/RefPtr.h"
-#include "engine/fakes/DrawingFixture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/fakes/DrawingFixture.h"
 
 using namespace engine;
 

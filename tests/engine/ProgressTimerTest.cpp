@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/fakes/DrawingFixture.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/fakes/DrawingFixture.h"
 
 using namespace engine;
 

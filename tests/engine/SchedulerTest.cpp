@@ -4,7 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Scene.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 using namespace engine;
 

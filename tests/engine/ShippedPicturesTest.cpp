@@ -7,8 +7,8 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "harness/Harness.h"
-#include "harness/LogCapture.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/LogCapture.h"
 
 using namespace engine;
 

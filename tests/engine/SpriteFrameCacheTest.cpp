@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/fakes/DrawingFixture.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
+#include "tests/engine/fakes/DrawingFixture.h"
 
 using namespace engine;
 

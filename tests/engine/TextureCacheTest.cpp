@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/fakes/DrawingFixture.h"
 #include "engine/render/Backend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/fakes/DrawingFixture.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 using namespace engine;
 

@@ -12,8 +12,8 @@
 
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PropertyList.h"
-#include "harness/LogCapture.h"
-#include "harness/TempDataDir.h"
+#include "tests/harness/LogCapture.h"
+#include "tests/harness/TempDataDir.h"
 
 namespace engine {
 namespace {

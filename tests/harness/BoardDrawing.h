@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardCells.h"
+#include "game/board/BoardCells.h"
 
 namespace harness {
 

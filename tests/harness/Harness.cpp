@@ -1,4 +1,4 @@
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/AutoreleasePool.h"

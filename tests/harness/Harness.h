@@ -6,7 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Vec2.h"
 #include "engine/event/KeyCode.h"
-#include "harness/TempDataDir.h"
+#include "tests/harness/TempDataDir.h"
 
 namespace engine {
 class Node;

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "tests/harness/LogCapture.h"
 
 #include "engine/base/Log.h"
 

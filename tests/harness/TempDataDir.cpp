@@ -1,4 +1,4 @@
-#include "TempDataDir.h"
+#include "tests/harness/TempDataDir.h"
 
 #include <gtest/gtest.h>
 

@@ -12,23 +12,23 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameApplication.h"
 #include "engine/director/Director.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "harness/Harness.h"
-#include "harness/LogCapture.h"
-#include "menus/LevelChoiceScene.h"
-#include "menus/LogoScene.h"
-#include "menus/ModeChoiceScene.h"
-#include "menus/OptionDialog.h"
-#include "platform/PlatAdapter.h"
-#include "play/FailDialog.h"
-#include "play/GameScene.h"
-#include "play/PauseDialog.h"
-#include "play/SuccessDialog.h"
+#include "game/app/GameApplication.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/menus/LogoScene.h"
+#include "game/menus/ModeChoiceScene.h"
+#include "game/menus/OptionDialog.h"
+#include "game/platform/PlatAdapter.h"
+#include "game/play/FailDialog.h"
+#include "game/play/GameScene.h"
+#include "game/play/PauseDialog.h"
+#include "game/play/SuccessDialog.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/LogCapture.h"
 
 namespace {
 

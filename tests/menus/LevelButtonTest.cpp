@@ -1,4 +1,4 @@
-#include "menus/LevelButton.h"
+#include "game/menus/LevelButton.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
-#include "play/SceneFixture.h"
+#include "tests/play/SceneFixture.h"
 
 namespace {
 

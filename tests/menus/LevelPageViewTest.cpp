@@ -1,4 +1,4 @@
-#include "menus/LevelPageView.h"
+#include "game/menus/LevelPageView.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "harness/LogCapture.h"
-#include "menus/LevelButton.h"
-#include "menus/LevelChoiceScene.h"
-#include "play/GameScene.h"
-#include "play/SceneFixture.h"
-#include "state/FileData.h"
-#include "state/GameData.h"
+#include "game/menus/LevelButton.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/play/GameScene.h"
+#include "game/state/FileData.h"
+#include "game/state/GameData.h"
+#include "tests/harness/LogCapture.h"
+#include "tests/play/SceneFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "menus/OptionDialog.h"
+#include "game/menus/OptionDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/LevelChoiceScene.h"
-#include "menus/ModeChoiceScene.h"
-#include "play/SceneFixture.h"
-#include "state/GameData.h"
-#include "state/Settings.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/menus/ModeChoiceScene.h"
+#include "game/state/GameData.h"
+#include "game/state/Settings.h"
+#include "tests/play/SceneFixture.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
 #include "engine/event/KeyCode.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "menus/LevelChoiceScene.h"
-#include "play/FailDialog.h"
-#include "play/GameScene.h"
-#include "play/PauseDialog.h"
-#include "play/SuccessDialog.h"
-#include "state/GameData.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/play/FailDialog.h"
+#include "game/play/GameScene.h"
+#include "game/play/PauseDialog.h"
+#include "game/play/SuccessDialog.h"
+#include "game/state/GameData.h"
+#include "tests/play/SceneFixture.h"
 
 namespace {
 

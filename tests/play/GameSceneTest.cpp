@@ -1,29 +1,29 @@
-#include "play/GameScene.h"
+#include "game/play/GameScene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
-#include "app/GameApplication.h"
-#include "board/BoardFixture.h"
-#include "board/PopNode.h"
-#include "board/PopNodeLayer.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/LevelChoiceScene.h"
-#include "menus/ModeChoiceScene.h"
-#include "play/FailDialog.h"
-#include "play/ModalDialog.h"
-#include "play/PauseDialog.h"
-#include "play/SuccessDialog.h"
-#include "state/FileData.h"
-#include "state/GameData.h"
-#include "state/Settings.h"
+#include "game/app/GameApplication.h"
+#include "game/board/PopNode.h"
+#include "game/board/PopNodeLayer.h"
+#include "game/menus/LevelChoiceScene.h"
+#include "game/menus/ModeChoiceScene.h"
+#include "game/play/FailDialog.h"
+#include "game/play/PauseDialog.h"
+#include "game/play/SuccessDialog.h"
+#include "game/state/FileData.h"
+#include "game/state/GameData.h"
+#include "game/state/Settings.h"
+#include "game/ui/ModalDialog.h"
+#include "tests/board/BoardFixture.h"
+#include "tests/play/SceneFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "play/LevelResult.h"
+#include "game/play/LevelResult.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SceneFixture.h"
+#include "tests/play/SceneFixture.h"
 
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
@@ -7,11 +7,11 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/LogoScene.h"
-#include "play/GameScene.h"
-#include "state/FileData.h"
-#include "state/GameConfig.h"
-#include "state/GameData.h"
+#include "game/menus/LogoScene.h"
+#include "game/play/GameScene.h"
+#include "game/state/FileData.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
 
 SceneFixture::SceneFixture() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");

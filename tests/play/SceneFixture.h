@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 class GameScene;
 

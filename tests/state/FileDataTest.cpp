@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "harness/TempDataDir.h"
-#include "state/FileData.h"
+#include "game/state/FileData.h"
+#include "tests/harness/TempDataDir.h"
 
 namespace {
 

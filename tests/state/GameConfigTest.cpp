@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "state/GameConfig.h"
-#include "state/GameData.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameData.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "state/GameData.h"
+#include "game/state/GameData.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PropertyList.h"
 #include "engine/storage/UserDefault.h"
-#include "harness/LogCapture.h"
-#include "harness/TempDataDir.h"
-#include "harness/ValuePrinter.h"
-#include "state/FileData.h"
-#include "state/GameData.h"
-#include "state/Settings.h"
+#include "game/state/FileData.h"
+#include "game/state/GameData.h"
+#include "game/state/Settings.h"
+#include "tests/harness/LogCapture.h"
+#include "tests/harness/TempDataDir.h"
+#include "tests/harness/ValuePrinter.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "harness/TempDataDir.h"
-#include "state/GameData.h"
-#include "state/Settings.h"
+#include "game/state/GameData.h"
+#include "game/state/Settings.h"
+#include "tests/harness/TempDataDir.h"
 
 namespace {
 

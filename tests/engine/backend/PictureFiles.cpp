@@ -1,4 +1,4 @@
-#include "PictureFiles.h"
+#include "tests/engine/backend/PictureFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

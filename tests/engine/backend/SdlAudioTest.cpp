@@ -7,7 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/storage/FileUtils.h"
-#include "harness/LogCapture.h"
+#include "tests/harness/LogCapture.h"
 
 using namespace engine;
 

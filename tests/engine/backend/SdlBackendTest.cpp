@@ -6,8 +6,8 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Texture2D.h"
-#include "harness/LogCapture.h"
-#include "harness/TempDataDir.h"
+#include "tests/harness/LogCapture.h"
+#include "tests/harness/TempDataDir.h"
 
 using namespace engine;
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "PictureFiles.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlTexture.h"
@@ -17,7 +16,8 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "harness/TempDataDir.h"
+#include "tests/engine/backend/PictureFiles.h"
+#include "tests/harness/TempDataDir.h"
 
 using namespace engine;
 using backendtest::Picture;

@@ -13,7 +13,7 @@
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
-#include "harness/Harness.h"
+#include "tests/harness/Harness.h"
 
 using namespace engine;
 

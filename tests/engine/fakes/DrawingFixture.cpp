@@ -1,4 +1,4 @@
-#include "engine/fakes/DrawingFixture.h"
+#include "tests/engine/fakes/DrawingFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "engine/fakes/FakeBackend.h"
-#include "engine/fakes/RecordingRenderer.h"
-#include "harness/Harness.h"
-#include "harness/LogCapture.h"
+#include "tests/engine/fakes/FakeBackend.h"
+#include "tests/engine/fakes/RecordingRenderer.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/LogCapture.h"
 
 namespace fakes {
 

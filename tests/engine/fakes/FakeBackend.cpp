@@ -1,4 +1,4 @@
-#include "engine/fakes/FakeBackend.h"
+#include "tests/engine/fakes/FakeBackend.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"

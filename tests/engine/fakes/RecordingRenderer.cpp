@@ -1,4 +1,4 @@
-#include "engine/fakes/RecordingRenderer.h"
+#include "tests/engine/fakes/RecordingRenderer.h"
 
 #include "engine/scene/Node.h"
 

@@ -1,4 +1,4 @@
-#include "BalanceRun.h"
+#include "desktop/balance/BalanceRun.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "BalancePlan.h"
-#include "BalanceProgress.h"
-#include "BalanceSummary.h"
-#include "WorkerPool.h"
+#include "desktop/balance/BalancePlan.h"
+#include "desktop/balance/BalanceProgress.h"
+#include "desktop/balance/BalanceSummary.h"
+#include "desktop/balance/WorkerPool.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
-#include "play/ModalDialog.h"
+#include "game/ui/ModalDialog.h"
 
-#include "app/Pictures.h"
 #include "engine/action/EaseBounceOut.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/ui/Pictures.h"
 
 namespace {
 

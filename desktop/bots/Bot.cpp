@@ -1,20 +1,20 @@
-#include "Bot.h"
+#include "desktop/bots/Bot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "GreedyPolicy.h"
-#include "board/PopNodeLayer.h"
+#include "desktop/bots/GreedyPolicy.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "menus/LevelButton.h"
-#include "play/GameScene.h"
-#include "state/GameData.h"
+#include "game/board/PopNodeLayer.h"
+#include "game/menus/LevelButton.h"
+#include "game/play/GameScene.h"
+#include "game/state/GameData.h"
 
 namespace {
 

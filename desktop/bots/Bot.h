@@ -3,7 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "BotPolicy.h"
+#include "desktop/bots/BotPolicy.h"
+#include "desktop/bots/LevelTally.h"
 #include "engine/base/Vec2.h"
 
 class PopNodeLayer;
@@ -11,16 +12,6 @@ class PopNodeLayer;
 namespace engine {
 class Node;
 }
-
-/// What a bot did in the level it plays now (or played last).
-struct LevelTally {
-    /// Taps on tiles and props.
-    int taps = 0;
-    /// Groups that taps on tiles popped.
-    int groupsPopped = 0;
-    /// The highest combo count the level showed after a tap.
-    int comboPeak = 0;
-};
 
 /// A player for headless runs. While a level is played it carries out its policy's
 /// moves: a tap on a tile, or on a prop button. Elsewhere it goes on the way a player

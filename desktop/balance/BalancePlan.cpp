@@ -1,9 +1,9 @@
-#include "BalancePlan.h"
+#include "desktop/balance/BalancePlan.h"
 
 #include <string>
 
-#include "BotPolicy.h"
-#include "state/ModeType.h"
+#include "desktop/bots/BotPolicy.h"
+#include "game/state/ModeType.h"
 
 std::time_t playSeed(int mode, int level, long play) {
     return static_cast<std::time_t>(100 * mode + level) * Options::kMostPlays + play;

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <vector>
 
-#include "Options.h"
-#include "PlayRow.h"
+#include "desktop/Options.h"
+#include "desktop/PlayRow.h"
 
 /// Returns the seed of play `play` (0 to Options::kMostPlays - 1) of `level` of `mode`:
 /// (100 x mode + level) x kMostPlays + play, so the seed says which play it is. Both bots

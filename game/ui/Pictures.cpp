@@ -1,4 +1,4 @@
-#include "app/Pictures.h"
+#include "game/ui/Pictures.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"

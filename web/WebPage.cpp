@@ -1,8 +1,8 @@
-#include "WebPage.h"
+#include "web/WebPage.h"
 
 #include <emscripten.h>
 
-#include "WindowLoop.h"
+#include "desktop/WindowLoop.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {

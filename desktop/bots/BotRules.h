@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardCells.h"
+#include "game/board/BoardCells.h"
 
 // What the bots decide, as plain functions over the board's cells and the clock; the
 // policies hold the state between frames and the bot turns their moves into taps.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayRow.h"
+#include "desktop/PlayRow.h"
 
 /// The exit status of a balance worker that could not start the game.
 constexpr int kWorkerCannotStart = 3;

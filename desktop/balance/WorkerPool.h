@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayRow.h"
+#include "desktop/PlayRow.h"
 
 /// The worker processes of a balance run, seen from the parent: each is forked with the
 /// plan, handed one play at a time, and answers with the play's row. A worker that dies

@@ -1,4 +1,4 @@
-#include "BalanceWorker.h"
+#include "desktop/balance/BalanceWorker.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "FrameDriver.h"
-#include "GameRuntime.h"
+#include "desktop/GameRuntime.h"
+#include "desktop/balance/LevelRun.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -99,7 +99,7 @@ int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel,
         if (end == line.c_str() || *end != '\0' || index >= plan.size()) {
             return EXIT_FAILURE;
         }
-        if (!sendAll(channel, workerAnswer(index, FrameDriver::playLevel(plan[index])))) {
+        if (!sendAll(channel, workerAnswer(index, playLevel(plan[index])))) {
             return EXIT_FAILURE;
         }
     }

@@ -1,7 +1,7 @@
-#include "BotPolicy.h"
+#include "desktop/bots/BotPolicy.h"
 
-#include "GreedyPolicy.h"
-#include "PlayerPolicy.h"
+#include "desktop/bots/GreedyPolicy.h"
+#include "desktop/bots/PlayerPolicy.h"
 
 std::unique_ptr<BotPolicy> BotPolicy::create(const std::string& name, std::uint64_t seed) {
     if (name == "greedy") {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Options.h"
+#include "desktop/Options.h"
 
 /// Runs `poprush --balance`: plays every play of the balance plan over --jobs worker
 /// processes, shows the progress on standard error, reports each play that crashed, hung

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BotPolicy.h"
+#include "desktop/bots/BotPolicy.h"
 
 /// Taps a cell of the largest group whenever the board takes a tap; never uses a prop.
 class GreedyPolicy : public BotPolicy {

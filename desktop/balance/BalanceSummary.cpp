@@ -1,4 +1,4 @@
-#include "BalanceSummary.h"
+#include "desktop/balance/BalanceSummary.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "BalanceProgress.h"
+#include "desktop/balance/BalanceProgress.h"
 
 #include <cmath>
 

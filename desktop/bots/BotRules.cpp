@@ -1,6 +1,6 @@
-#include "BotRules.h"
+#include "desktop/bots/BotRules.h"
 
-#include "board/BoardRules.h"
+#include "game/board/BoardRules.h"
 
 namespace {
 

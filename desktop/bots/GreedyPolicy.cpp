@@ -1,6 +1,6 @@
-#include "GreedyPolicy.h"
+#include "desktop/bots/GreedyPolicy.h"
 
-#include "BotRules.h"
+#include "desktop/bots/BotRules.h"
 
 BotMove GreedyPolicy::nextMove(const BotView& view) {
     if (!view.boardReady) {

@@ -1,4 +1,4 @@
-#include "app/SceneChange.h"
+#include "game/ui/SceneChange.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"

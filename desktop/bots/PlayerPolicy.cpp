@@ -1,8 +1,8 @@
-#include "PlayerPolicy.h"
+#include "desktop/bots/PlayerPolicy.h"
 
 #include <vector>
 
-#include "BotRules.h"
+#include "desktop/bots/BotRules.h"
 
 void PlayerPolicy::startLevel(double now) {
     m_timePropUsed = false;

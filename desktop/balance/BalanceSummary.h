@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayRow.h"
+#include "desktop/PlayRow.h"
 
 /// The plays of one level by one bot, summed up.
 struct LevelSummary {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardCells.h"
+#include "game/board/BoardCells.h"
 
 /// What a bot sees of a level in play, once a frame.
 struct BotView {

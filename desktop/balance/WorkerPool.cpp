@@ -1,4 +1,4 @@
-#include "WorkerPool.h"
+#include "desktop/balance/WorkerPool.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-#include "BalanceWorker.h"
+#include "desktop/balance/BalanceWorker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "play/ImageButton.h"
+#include "game/ui/ImageButton.h"
 
 #include <utility>
 

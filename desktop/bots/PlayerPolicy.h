@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "BotPolicy.h"
+#include "desktop/bots/BotPolicy.h"
 
 /// Plays as a person might: after a reaction time of 0.3 s to 1.2 s it taps a random tile
 /// of a random group of three or more, presses the time prop once when the clock runs
