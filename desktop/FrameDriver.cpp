@@ -100,7 +100,7 @@ void FrameDriver::recordTap(long frame, engine::Vec2 at) {
 }
 
 void FrameDriver::readLevelResult() {
-    std::optional<ShownResult> shown = shownResult();
+    std::optional<LevelOutcome> shown = shownResult();
     if (!shown) {
         return;
     }

@@ -3,10 +3,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/render/Backend.h"
+#include "engine/render/TextureLoader.h"
 
 GameRuntime::GameRuntime(bool withSound) {
-    engine::Backend::setInstance(&m_loaders);
+    engine::TextureLoader::setInstance(&m_loaders);
     if (withSound) {
         m_audio = std::make_unique<engine::SdlAudio>();
         engine::AudioEngine::getInstance()->setBackend(m_audio.get());
@@ -20,6 +20,6 @@ GameRuntime::~GameRuntime() {
     engine::Director::getInstance()->reset();
     m_app.reset();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
-    engine::Backend::setInstance(nullptr);
+    engine::TextureLoader::setInstance(nullptr);
     engine::AutoreleasePool::getInstance()->clear();
 }

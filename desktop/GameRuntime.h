@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/backend/sdl/SdlAudio.h"
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlTextureLoader.h"
 #include "game/app/GameApplication.h"
 
 /// The game on the desktop's backends for as long as it lives: SDL's image and font
@@ -20,7 +20,7 @@ public:
     GameRuntime& operator=(const GameRuntime&) = delete;
 
 private:
-    engine::SdlBackend m_loaders;
+    engine::SdlTextureLoader m_loaders;
     std::unique_ptr<engine::SdlAudio> m_audio;
     std::unique_ptr<GameApplication> m_app;
 };

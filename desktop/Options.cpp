@@ -81,7 +81,7 @@ const std::map<std::string, ValueReader>& valueOptions() {
              o.seedTime = static_cast<std::time_t>(t);
              return ok;
          }},
-        {"--size", [](Options& o, const std::string& v) { return parseSize(v, o.headlessSize); }},
+        {"--size", [](Options& o, const std::string& v) { return parseSize(v, o.canvasSize); }},
         {"--policy",
          [](Options& o, const std::string& v) {
              o.policy = v;

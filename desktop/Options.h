@@ -39,8 +39,9 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::optional<std::time_t> seedTime;
-    /// The picture size of a headless run, and of the canvas in a browser, in pixels.
-    engine::Size headlessSize{480, 800};
+    /// The size in pixels of what is drawn on: the offscreen picture of a headless run, and
+    /// the page's canvas in a browser.
+    engine::Size canvasSize{480, 800};
     bool help = false;
     bool version = false;
 

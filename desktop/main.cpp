@@ -109,10 +109,10 @@ void configureStorage(const Options& options) {
 /// Runs frames of 1/60 s onto an offscreen picture, or onto none with --no-draw; returns
 /// the exit code.
 int runHeadless(const Options& options, const InputScript& script, engine::View& view) {
-    view.setFrameSize(options.headlessSize.width, options.headlessSize.height);
+    view.setFrameSize(options.canvasSize.width, options.canvasSize.height);
     std::unique_ptr<engine::SdlRenderer> renderer;
     if (!options.noDraw) {
-        renderer = engine::SdlRenderer::createOffscreen(options.headlessSize,
+        renderer = engine::SdlRenderer::createOffscreen(options.canvasSize,
                                                         view.getDesignResolutionSize());
         if (!renderer) {
             return 1;
@@ -151,7 +151,7 @@ void holdLastFrame(engine::SdlWindow& window, long frames) {
 int runWindow(const Options& options, const InputScript& script, engine::View& view) {
 #ifdef __EMSCRIPTEN__
     // The canvas has a phone's pixels; web/shell.html scales it to the page.
-    view.setFrameSize(options.headlessSize.width, options.headlessSize.height);
+    view.setFrameSize(options.canvasSize.width, options.canvasSize.height);
 #endif
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(view);
     if (!window) {

@@ -10,14 +10,14 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlTextureLoader.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
-#include "engine/render/Backend.h"
 #include "engine/render/Quad.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/harness/Harness.h"
 
@@ -27,13 +27,13 @@ namespace benchsupport {
 /// loaded.
 struct SoftwareStage {
     SoftwareStage() {
-        engine::Backend::setInstance(&backend);
+        engine::TextureLoader::setInstance(&loader);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
         renderer = engine::SdlRenderer::createOffscreen(engine::Size(480, 800));
         engine::Director::getInstance()->setRenderer(renderer.get());
     }
 
-    engine::SdlBackend backend;
+    engine::SdlTextureLoader loader;
     harness::Harness harness;
     std::unique_ptr<engine::SdlRenderer> renderer;
 };

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "desktop/bots/GreedyPolicy.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/board/PopNodeLayer.h"
 #include "game/menus/LevelButton.h"
@@ -17,10 +14,6 @@
 #include "game/state/GameData.h"
 
 namespace {
-
-// The game scene's prop buttons show these pictures.
-constexpr char kTimePropImage[] = "img/icon_pic_time.png";
-constexpr char kColourPropImage[] = "img/icon_pic_bang.png";
 
 // Every node under `root`, `root` first, depth first in the order children were added.
 void collect(engine::Node* root, std::vector<engine::Node*>& nodes) {
@@ -46,20 +39,12 @@ const engine::Node* spriteWithFrame(const std::vector<engine::Node*>& nodes, con
     return nullptr;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// The first button under `root` whose picture is the image asset `image`, or null.
-const engine::Node* buttonWithImage(engine::Node* root, const char* image) {
-    std::vector<engine::Node*> nodes;
-    collect(root, nodes);
+// The game scene's prop button tagged `tag`, or null when `nodes` hold no game scene.
+const engine::Node* propButton(const std::vector<engine::Node*>& nodes, int tag) {
     for (engine::Node* node : nodes) {
-        auto* button = dynamic_cast<engine::MenuItemImage*>(node);
-        auto* picture = button ? dynamic_cast<engine::Sprite*>(button->getNormalImage()) : nullptr;
-        if (picture && picture->getTexture() && endsWith(picture->getTexture()->getPath(), image)) {
-            return button;
+        if (auto* game = dynamic_cast<GameScene*>(node)) {
+            engine::Node* props = game->getChildByTag(GameScene::kTagProps);
+            return props ? props->getChildByTag(tag) : nullptr;
         }
     }
     return nullptr;
@@ -121,7 +106,7 @@ engine::Vec2 Bot::wayOn(engine::Node* root) {
 std::optional<engine::Vec2> Bot::nextTap(engine::Node* root, long frame) {
     m_lastMove = BotMove::Kind::Wait;
     PopNodeLayer* board = findBoard(root);
-    if (board && GameScene::acceptsTaps()) {
+    if (board && board->isPlayRunning()) {
         return levelTap(root, *board, frame);
     }
     m_inLevel = false;
@@ -142,7 +127,7 @@ std::optional<engine::Vec2> Bot::levelTap(engine::Node* root, PopNodeLayer& boar
                        now};
     const BotMove move = m_policy->nextMove(view);
     m_lastMove = move.kind;
-    const engine::Node* prop = nullptr;
+    int propTag = 0;
     switch (move.kind) {
         case BotMove::Kind::Wait:
             return std::nullopt;
@@ -150,12 +135,15 @@ std::optional<engine::Vec2> Bot::levelTap(engine::Node* root, PopNodeLayer& boar
             return board.convertToWorldSpace(
                 {kCellSize * (move.cell.col + 0.5f), kCellSize * (move.cell.row + 0.5f)});
         case BotMove::Kind::TimeProp:
-            prop = buttonWithImage(root, kTimePropImage);
+            propTag = GameScene::kTagTimeProp;
             break;
         case BotMove::Kind::ColourProp:
-            prop = buttonWithImage(root, kColourPropImage);
+            propTag = GameScene::kTagColourProp;
             break;
     }
+    std::vector<engine::Node*> nodes;
+    collect(root, nodes);
+    const engine::Node* prop = propButton(nodes, propTag);
     if (!prop) {
         return std::nullopt;
     }

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "game/board/BoardCells.h"
+#include "game/board/BoardRules.h"
 
 // What the bots decide, as plain functions over the board's cells and the clock; the
 // policies hold the state between frames and the bot turns their moves into taps.
-
-/// The board pops groups of this many tiles or more and refuses smaller ones.
-constexpr size_t kSmallestGroup = 3;
 
 /// Returns every group of `kSmallestGroup` or more joined tiles of one colour on `board`,
 /// in the order a scan of the cells row by row from the bottom left meets them; each lists

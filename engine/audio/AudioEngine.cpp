@@ -1,13 +1,19 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/LazyInstance.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 
+namespace {
+
+LazyInstance<AudioEngine> g_instance;
+
+}  // namespace
+
 AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine engine;
-    return &engine;
+    return g_instance.get();
 }
 
 // A missing file has been reported by FileUtils (once); the backend gets only paths it can

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/LazyInstance.h"
+
 namespace engine {
 
 class AudioBackend;
@@ -46,6 +48,7 @@ public:
 private:
     static constexpr size_t kMaxRecorded = 1000;
 
+    friend class LazyInstance<AudioEngine>;
     AudioEngine() = default;
     std::string pathFor(const std::string& file) const;
 

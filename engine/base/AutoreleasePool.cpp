@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
+namespace {
+
+LazyInstance<AutoreleasePool> g_instance;
+
+}  // namespace
+
 AutoreleasePool* AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return &pool;
+    return g_instance.get();
 }
 
 void AutoreleasePool::addObject(Ref* object) {

@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/LazyInstance.h"
 #include "engine/director/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -8,9 +9,14 @@
 
 namespace engine {
 
+namespace {
+
+LazyInstance<Director> g_instance;
+
+}  // namespace
+
 Director* Director::getInstance() {
-    static Director director;
-    return &director;
+    return g_instance.get();
 }
 
 void Director::reset() {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/action/ActionManager.h"
+#include "engine/base/LazyInstance.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/director/Scheduler.h"
@@ -76,6 +77,7 @@ public:
     EventDispatcher* getEventDispatcher() { return &m_eventDispatcher; }
 
 private:
+    friend class LazyInstance<Director>;
     Director() = default;
     void setNextScene();
 

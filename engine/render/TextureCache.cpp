@@ -2,7 +2,7 @@
 
 #include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
-#include "engine/render/Backend.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -35,13 +35,13 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
         m_byAssetName[assetName] = found->second.get();
         return found->second.get();
     }
-    Backend* backend = Backend::getInstance();
-    if (!backend) {
+    TextureLoader* loader = TextureLoader::getInstance();
+    if (!loader) {
         logOnce("TextureCache: no backend to load image \"%s\"", assetName.c_str());
         return nullptr;
     }
-    // The backend logs its own line when the file does not decode.
-    Texture2D* texture = backend->loadTexture(path);
+    // The loader logs its own line when the file does not decode.
+    Texture2D* texture = loader->loadTexture(path);
     if (texture) {
         m_textures[path] = texture;
         m_byAssetName[assetName] = texture;

@@ -20,7 +20,7 @@ public:
 
     /// The texture of the asset `assetName` (a name on the search paths or an
     /// absolute path), loaded on first use and held by the cache; null when
-    /// it is missing, cannot be decoded or no backend is installed, with one
+    /// it is missing, cannot be decoded or no loader is installed, with one
     /// log line naming the file and the reason at the first such use only.
     Texture2D* addImage(const std::string& assetName);
     /// Forgets every texture; those still used by sprites live on with them.

@@ -1,8 +1,8 @@
 #include "engine/scene/Label.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Backend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -54,14 +54,14 @@ void Label::render() {
         logOnce("Label: cannot find font \"%s\"", m_fontFile.c_str());
         return;
     }
-    Backend* backend = Backend::getInstance();
-    if (!backend) {
+    TextureLoader* loader = TextureLoader::getInstance();
+    if (!loader) {
         logOnce("Label: no backend to render font \"%s\"", m_fontFile.c_str());
         return;
     }
-    // White text, so that colour is a tint; the backend logs a font it cannot use.
-    m_texture = backend->renderText(files->fullPathForFilename(m_fontFile), m_fontSize, m_text,
-                                    Color3B::WHITE);
+    // White text, so that colour is a tint; the loader logs a font it cannot use.
+    m_texture = loader->renderText(files->fullPathForFilename(m_fontFile), m_fontSize, m_text,
+                                   Color3B::WHITE);
     if (m_texture) {
         setContentSize(m_texture->getContentSize());
     }

@@ -14,14 +14,4 @@ void MenuItem::activate() {
     }
 }
 
-bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
-    AffineTransform toWorld = getNodeToWorldTransform();
-    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) {
-        return false;  // scaled to nothing: drawn nowhere, so touched nowhere
-    }
-    Vec2 local = toWorld.inverse().apply(worldPoint);
-    const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(local);
-}
-
 }  // namespace engine

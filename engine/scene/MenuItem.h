@@ -25,9 +25,6 @@ public:
     bool isEnabled() const { return m_enabled; }
     /// Replaces the callback (the item keeps a copy).
     void setCallback(Callback callback) { m_callback = std::move(callback); }
-    /// True when the design point `worldPoint` falls on the item as it is
-    /// drawn now, through every ancestor's transform.
-    bool containsWorldPoint(const Vec2& worldPoint) const;
 
 protected:
     explicit MenuItem(Callback callback);

@@ -159,6 +159,16 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return getNodeToWorldTransform().apply(nodePoint);
 }
 
+bool Node::containsWorldPoint(const Vec2& worldPoint) const {
+    AffineTransform toWorld = getNodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) {
+        return false;  // scaled to nothing: drawn nowhere, so touched nowhere
+    }
+    Vec2 local = toWorld.inverse().apply(worldPoint);
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
 Rect Node::getBoundingBox() const {
     AffineTransform t = getNodeToParentTransform();
     Vec2 a = t.apply(Vec2(0, 0));

@@ -78,6 +78,9 @@ public:
     AffineTransform getNodeToWorldTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    /// True when the design point `worldPoint` falls on the node's content rectangle as
+    /// it is drawn now, through every ancestor's transform.
+    bool containsWorldPoint(const Vec2& worldPoint) const;
 
     // --- look ------------------------------------------------------------
     void setVisible(bool visible) { m_visible = visible; }

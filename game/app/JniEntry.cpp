@@ -7,6 +7,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApplication.h"
 #include "game/platform/PlatAdapter.h"
+#include "game/state/Settings.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 /// Stores the sound switch for the next launch; the running session keeps its own.
 JNIEXPORT void JNICALL Java_com_kw_platform_Platform_setMusicOn(JNIEnv* /*env*/, jclass /*cls*/,
                                                                 jboolean on) {
-    engine::UserDefault::getInstance()->setBoolForKey("isNeedSound", on != 0);
+    engine::UserDefault::getInstance()->setBoolForKey(settings::kIsNeedSound, on != 0);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,9 @@
 
 // The board's rules as plain functions over plain data; the board layer applies them
 // to its tiles and adds what is seen and heard.
+
+/// The board pops groups of this many tiles or more and refuses smaller ones.
+constexpr size_t kSmallestGroup = 3;
 
 /// Continues a group search from `from`: visits the cells above, below, left and right
 /// of it, in that order; each unmarked one of `colour` is marked, appended to `group`

@@ -25,7 +25,6 @@
 #include "game/board/BoardRandom.h"
 #include "game/board/BoardRules.h"
 #include "game/board/PopNode.h"
-#include "game/play/GameScene.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -121,7 +120,7 @@ void PopNodeLayer::tapCell(CellPos pos) {
     tapped->setisSelect(true);
     SearchVector(tapped, tapped->getType(), m_selectNodes);
     const int n = static_cast<int>(m_selectNodes.size());
-    if (n < 3) {
+    if (n < static_cast<int>(kSmallestGroup)) {
         refuse(tapped);
         return;
     }
@@ -141,7 +140,9 @@ void PopNodeLayer::tapCell(CellPos pos) {
 
 void PopNodeLayer::reportScore(int score) {
     GameData::getIns()->setCurrentScore(score);
-    GameScene::updateGUI(GUI_SCORE, score);
+    if (m_hud) {
+        m_hud(GUI_SCORE, score, 0);
+    }
 }
 
 void PopNodeLayer::refuse(PopNode* tapped) {
@@ -233,7 +234,7 @@ void PopNodeLayer::FixMove(float) {
         }
     }
     // A level that ended or paused during the rest stays closed to taps.
-    m_canClick = GameScene::acceptsTaps();
+    m_canClick = m_playRunning;
 }
 
 void PopNodeLayer::CheckCombo(engine::Vec2 position) {

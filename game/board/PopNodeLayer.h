@@ -7,6 +7,7 @@
 #include "engine/scene/LayerColor.h"
 #include "game/board/BoardCells.h"
 #include "game/board/BurstFactory.h"
+#include "game/board/HudEntry.h"
 
 class PopNode;
 
@@ -38,6 +39,13 @@ public:
     virtual bool getCanClick() const { return m_canClick; }
     /// Accepts (true) or refuses taps and the colour prop.
     virtual void setCanClick(bool canClick) { m_canClick = canClick; }
+    /// Sends the board's score to `hud` from now on (none: the score is only stored).
+    void setHudEntry(HudEntry hud) { m_hud = hud; }
+    /// Tells the board whether play runs: while it is stopped (paused or over), the rest
+    /// after a pop ends without opening the board to taps again.
+    void setPlayRunning(bool running) { m_playRunning = running; }
+    /// Returns whether play runs, as the game scene last said.
+    bool isPlayRunning() const { return m_playRunning; }
     /// Returns the warning mark, a child of the board.
     virtual engine::Sprite* getWarning() const { return m_warning; }
     /// Replaces the stored warning mark (not added as a child).
@@ -51,8 +59,8 @@ public:
     void MoveNodes();
     /// Gives every marked tile a new random colour and shows it again.
     void ReBorn();
-    /// Puts every tile exactly on its cell and accepts taps again unless the game scene
-    /// has stopped play meanwhile; `dt` is ignored.
+    /// Puts every tile exactly on its cell and accepts taps again unless play has
+    /// stopped meanwhile; `dt` is ignored.
     void FixMove(float dt);
     /// Shows the combo count and picture at `position` (board coordinates) from a combo
     /// of 3, and a praise word from 6.
@@ -86,6 +94,8 @@ private:
     PopNode* m_popNodes[kMaxRows][kMaxCols] = {};
     NodeList m_selectNodes;
     bool m_canClick = true;
+    bool m_playRunning = true;
+    HudEntry m_hud = nullptr;
     engine::Sprite* m_warning = nullptr;
     int m_iconNo = 1;
     // The board's size, taken from the session state when it is built.

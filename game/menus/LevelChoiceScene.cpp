@@ -6,9 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/LevelPageView.h"
-#include "game/menus/ModeChoiceScene.h"
 #include "game/menus/OptionDialog.h"
 #include "game/ui/ImageButton.h"
+#include "game/ui/Navigation.h"
 #include "game/ui/Pictures.h"
 #include "game/ui/SceneChange.h"
 
@@ -45,7 +45,7 @@ bool LevelChoiceScene::init() {
 }
 
 void LevelChoiceScene::ExitGameCallBack(engine::Ref*) {
-    fadeToScene(ModeChoiceScene::createScene());
+    navigation::toModeChoice();
 }
 
 void LevelChoiceScene::OptionCallBack(engine::Ref*) {

@@ -12,11 +12,10 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/LevelButton.h"
-#include "game/play/GameScene.h"
 #include "game/state/FileData.h"
 #include "game/state/GameData.h"
 #include "game/state/ModeType.h"
-#include "game/ui/SceneChange.h"
+#include "game/ui/Navigation.h"
 
 namespace {
 
@@ -26,12 +25,6 @@ constexpr float kPageWidth = 480;
 constexpr float kStripY = 150;
 // A move step longer than this on either axis makes the touch a drag.
 constexpr float kTapTolerance = 10;
-
-bool insideOf(const engine::Node* node, engine::Touch* touch) {
-    const engine::Vec2 local = node->convertToNodeSpace(touch->getLocation());
-    const engine::Size& size = node->getContentSize();
-    return engine::Rect(0, 0, size.width, size.height).containsPoint(local);
-}
 
 // The page a released strip settles on, by how far it was pulled to the left.
 int pageAtStripX(float x, int pageCount) {
@@ -173,7 +166,7 @@ void LevelPageView::flushDot(int page) {
 }
 
 bool LevelPageView::onStripTouchBegan(engine::Touch* touch) {
-    if (!insideOf(m_strip, touch)) {
+    if (!m_strip->containsWorldPoint(touch->getLocation())) {
         return false;
     }
     const engine::Vec2 local = m_strip->convertToNodeSpace(touch->getLocation());
@@ -202,7 +195,7 @@ void LevelPageView::onStripTouchEnded() {
 
 bool LevelPageView::onButtonTouchBegan(engine::Touch* touch, engine::Event* event) {
     auto* button = static_cast<LevelButton*>(event->getCurrentTarget());
-    if (!insideOf(button, touch)) {
+    if (!button->containsWorldPoint(touch->getLocation())) {
         return false;
     }
     button->getIcon()->setScale(0.9f);
@@ -242,6 +235,5 @@ void LevelPageView::ButtonClickCallback(engine::Touch*, engine::Event* event) {
     if (data->getNeedSound()) {
         audio->playEffect("music/selection_menu.ogg");
     }
-    data->setCurrentLevel(level);
-    fadeToScene(GameScene::createScene());
+    navigation::startLevel(level);
 }

@@ -9,8 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "game/menus/ModeChoiceScene.h"
 #include "game/state/Settings.h"
+#include "game/ui/Navigation.h"
 #include "game/ui/Pictures.h"
 #include "game/ui/SceneChange.h"
 
@@ -64,7 +64,7 @@ void LogoScene::leaveOnFirstTouch(engine::Node* background) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) {
-        fadeToScene(ModeChoiceScene::createScene());
+        navigation::toModeChoice();
         return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(

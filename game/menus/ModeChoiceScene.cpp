@@ -11,10 +11,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/menus/LevelChoiceScene.h"
 #include "game/platform/PlatAdapter.h"
 #include "game/state/GameData.h"
 #include "game/state/ModeType.h"
+#include "game/ui/Navigation.h"
 #include "game/ui/Pictures.h"
 #include "game/ui/SceneChange.h"
 
@@ -106,9 +106,7 @@ void ModeChoiceScene::listenToCards() {
 
 bool ModeChoiceScene::onCardTouchBegan(engine::Touch* touch, engine::Event* event) {
     engine::Node* card = event->getCurrentTarget();
-    const engine::Vec2 local = card->convertToNodeSpace(touch->getLocation());
-    const engine::Size& size = card->getContentSize();
-    if (!engine::Rect(0, 0, size.width, size.height).containsPoint(local)) {
+    if (!card->containsWorldPoint(touch->getLocation())) {
         return false;
     }
     card->setScale(kPressedScale);
@@ -139,7 +137,7 @@ void ModeChoiceScene::ChangeSceneById(int index) {
         data->setCurrentMode(mode);
         data->setValueMap({});
     }
-    fadeToScene(LevelChoiceScene::createScene());
+    navigation::toLevelChoice();
 }
 
 void ModeChoiceScene::onKeyReleased(engine::KeyCode key, engine::Event*) {

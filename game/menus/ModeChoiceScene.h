@@ -44,9 +44,9 @@ public:
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     /// Returns whether a request to close the app is being passed on.
-    virtual bool getHasExitDialog() const { return m_hasExitDialog; }
+    virtual bool getHasExitDialog() const { return m_exitRequestPending; }
     /// Stores whether a request to close the app is being passed on.
-    virtual void setHasExitDialog(bool value) { m_hasExitDialog = value; }
+    virtual void setHasExitDialog(bool value) { m_exitRequestPending = value; }
 
 private:
     ModeChoiceScene() = default;
@@ -55,7 +55,9 @@ private:
     bool onCardTouchBegan(engine::Touch* touch, engine::Event* event);
     void onCardTouchEnded(engine::Touch* touch, engine::Event* event);
 
-    bool m_hasExitDialog = false;
+    /// Set while an exit request is being passed on, so that a back key meanwhile makes
+    /// no second one.
+    bool m_exitRequestPending = false;
     std::vector<m_ModeData> m_modeData;
     engine::Sprite* m_cards[3] = {};  // owned by the background
 };

@@ -2,10 +2,8 @@
 
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "game/menus/LevelChoiceScene.h"
-#include "game/play/GameScene.h"
 #include "game/ui/ImageButton.h"
-#include "game/ui/SceneChange.h"
+#include "game/ui/Pictures.h"
 
 namespace {
 
@@ -25,12 +23,9 @@ FailDialog* FailDialog::create() {
 
 void FailDialog::addContent(engine::Sprite* panel) {
     const engine::Size size = panel->getContentSize();
+    addPicture(panel, "fail_dialog_title.png", {240, 355});
     // The upper prop row sits 15 lower than in the pause dialog.
-    addPictures(panel, {{"fail_dialog_title.png", {240, 355}},
-                        {"game_btn_bang.png", {100, 240}},
-                        {"dialog_txt1.png", {270, 240}},
-                        {"game_btn_time.png", {100, 150}},
-                        {"dialog_txt2.png", {270, 150}}});
+    addPropReminder(panel, 240);
     addButtonRow(
         panel,
         {growingButton("again_btn.png", [this](engine::Ref* s) { ReStartGameCallBack(s); }),
@@ -38,14 +33,12 @@ void FailDialog::addContent(engine::Sprite* panel) {
         120, {size.width / 2, 30});
 }
 
+// The outgoing scene fades out without the dialog.
 void FailDialog::ReStartGameCallBack(engine::Ref*) {
-    if (GameScene* game = owner<GameScene>()) {
-        game->ReStartGame();
-    }
+    restartLevel();
     close();
 }
 
 void FailDialog::ReturnMainCallBack(engine::Ref*) {
-    fadeToScene(LevelChoiceScene::createScene());
-    close();
+    quitToLevelChoice();
 }

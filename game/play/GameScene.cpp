@@ -10,19 +10,17 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/UserDefault.h"
 #include "game/board/PopNodeLayer.h"
-#include "game/menus/ModeChoiceScene.h"
 #include "game/play/FailDialog.h"
 #include "game/play/LevelResult.h"
 #include "game/play/PauseDialog.h"
 #include "game/play/SuccessDialog.h"
-#include "game/state/FileData.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
+#include "game/state/LevelProgress.h"
 #include "game/state/ModeType.h"
-#include "game/state/Settings.h"
 #include "game/ui/ImageButton.h"
+#include "game/ui/Navigation.h"
 #include "game/ui/Pictures.h"
 #include "game/ui/SceneChange.h"
 
@@ -36,49 +34,6 @@ engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font,
     label->setPosition(position);
     parent->addChild(label, 0, tag);
     return label;
-}
-
-// The session keeps the level reached of each mode in a field of its own.
-int levelReachedIn(int mode) {
-    GameData* data = GameData::getIns();
-    switch (mode) {
-        case MODE_EASY:
-            return data->getMode1_Level_Num();
-        case MODE_NORMAL:
-            return data->getMode2_Level_Num();
-        case MODE_HARD:
-            return data->getMode3_Level_Num();
-        default:
-            return 0;
-    }
-}
-
-void setLevelReachedIn(int mode, int level) {
-    GameData* data = GameData::getIns();
-    switch (mode) {
-        case MODE_EASY:
-            data->setMode1_Level_Num(level);
-            break;
-        case MODE_NORMAL:
-            data->setMode2_Level_Num(level);
-            break;
-        case MODE_HARD:
-            data->setMode3_Level_Num(level);
-            break;
-        default:
-            break;
-    }
-}
-
-// Every mode's level reached goes to the store; the store writes only what changed, so
-// the level's last frame pays one file sync at most.
-void storeLevelsReached() {
-    GameData* data = GameData::getIns();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey(settings::kMode1LevelNum, data->getMode1_Level_Num());
-    store->setIntegerForKey(settings::kMode2LevelNum, data->getMode2_Level_Num());
-    store->setIntegerForKey(settings::kMode3LevelNum, data->getMode3_Level_Num());
-    store->flush();
 }
 
 }  // namespace
@@ -132,6 +87,7 @@ void GameScene::addHud() {
         ->setAnchorPoint({0, 0.5f});
     addPropButtons();
     if (PopNodeLayer* board = PopNodeLayer::create()) {
+        board->setHudEntry(&GameScene::updateGUI);
         board->setPosition(10, 90);
         addChild(board, 0, kTagBoard);
     }
@@ -140,12 +96,16 @@ void GameScene::addHud() {
 }
 
 void GameScene::addPropButtons() {
-    engine::Menu* props = engine::Menu::create(
-        fileButton("img/icon_pic_time.png", [this](engine::Ref* s) { TimePropCallBack(s); }),
-        fileButton("img/icon_pic_bang.png", [this](engine::Ref* s) { ColorPropCallBack(s); }));
+    engine::MenuItemImage* time =
+        fileButton("img/icon_pic_time.png", [this](engine::Ref* s) { TimePropCallBack(s); });
+    time->setTag(kTagTimeProp);
+    engine::MenuItemImage* colour =
+        fileButton("img/icon_pic_bang.png", [this](engine::Ref* s) { ColorPropCallBack(s); });
+    colour->setTag(kTagColourProp);
+    engine::Menu* props = engine::Menu::create(time, colour);
     props->alignItemsHorizontallyWithPadding(20);
     props->setPosition(240, 45);
-    addChild(props);
+    addChild(props, 0, kTagProps);
 }
 
 void GameScene::addPauseButton() {
@@ -192,10 +152,6 @@ void GameScene::updateGUI(GameGUIEvent event, int value, int) {
     }
 }
 
-bool GameScene::acceptsTaps() {
-    return !m_GameScene || m_GameScene->m_state == STATE_PLAYING;
-}
-
 void GameScene::pauseLiveScene() {
     if (m_GameScene && m_GameScene->m_state == STATE_PLAYING) {
         m_GameScene->PauseCallBack(nullptr);
@@ -223,6 +179,7 @@ void GameScene::TimePropCallBack(engine::Ref*) {
 
 void GameScene::setState(myGameState state) {
     if (PopNodeLayer* layer = board()) {
+        layer->setPlayRunning(state == STATE_PLAYING);
         layer->setCanClick(state == STATE_PLAYING);
     }
     m_state = state;
@@ -244,18 +201,21 @@ void GameScene::update(float dt) {
 }
 
 void GameScene::ReStartGame() {
-    fadeToScene(createScene());
+    navigation::restartLevel();
 }
 
 void GameScene::NextGame() {
     GameData* data = GameData::getIns();
     const int level = data->getCurrentLevel();
     if (level + 1 > levelsInMode(data->getCurrentMode())) {
-        fadeToScene(ModeChoiceScene::createScene());
+        navigation::toModeChoice();
         return;
     }
-    data->setCurrentLevel(level + 1);
-    fadeToScene(createScene());
+    navigation::startLevel(level + 1);
+}
+
+void GameScene::resumePlay() {
+    setState(STATE_PLAYING);
 }
 
 void GameScene::CheckGameResult() {
@@ -265,14 +225,12 @@ void GameScene::CheckGameResult() {
                             data->getCurrentLevel(), levelsInMode(mode),    levelReachedIn(mode)};
     RecordMap records = data->getValueMap();
     recordPlay(records, play);
-    FileData::getIns()->saveDateByMode(static_cast<ModeType>(mode), records);
-    data->setValueMap(records);
     data->setBastScore(bestScoreAfter(play));
-    setLevelReachedIn(mode, levelReachedAfter(play));
-    storeLevelsReached();
-    engine::Node* dialog = isPassed(play.score, play.target)
-                               ? static_cast<engine::Node*>(
-                                     SuccessDialog::create(starsForScore(play.score, play.target)))
+    storeLevelProgress(mode, records, levelReachedAfter(play));
+    const bool passed = isPassed(play.score, play.target);
+    m_result = LevelOutcome{passed, passed ? starsForScore(play.score, play.target) : 0};
+    engine::Node* dialog = passed
+                               ? static_cast<engine::Node*>(SuccessDialog::create(m_result->stars))
                                : FailDialog::create();
     if (dialog) {
         addChild(dialog);

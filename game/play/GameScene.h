@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/Layer.h"
+#include "game/board/HudEntry.h"
+#include "game/play/LevelResult.h"
+#include "game/ui/LevelHost.h"
 
 class PopNodeLayer;
 
@@ -16,18 +21,12 @@ enum myGameState {
     STATE_STOPPED = 1,
 };
 
-/// What GameScene::updateGUI changes: the score label or the clock bar.
-enum GameGUIEvent {
-    GUI_SCORE,
-    GUI_TIME,
-};
-
 /// The screen a level is played on: the HUD (captions, level number, score, target, the
 /// clock bar, the pause button and the two props) over the board. The level runs on a
 /// 30-second clock; when it reaches zero the level is judged once, its result stored,
 /// and the success or fail dialog shown. The live game scene is the HUD's one entry
 /// point: the board reports through the static updateGUI().
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer, public LevelHost {
 public:
     /// Child tags of the HUD elements.
     static constexpr int kTagLevel = 1;
@@ -35,6 +34,10 @@ public:
     static constexpr int kTagTarget = 4;
     static constexpr int kTagClock = 5;
     static constexpr int kTagBoard = 6;
+    /// The props' menu, and the tags of its two buttons.
+    static constexpr int kTagProps = 7;
+    static constexpr int kTagTimeProp = 1;
+    static constexpr int kTagColourProp = 2;
 
     /// Returns a new autoreleased game scene of the session's mode and level, or null.
     static GameScene* create();
@@ -51,9 +54,6 @@ public:
     /// bar's percentage (GUI_TIME); `extra` is ignored. Does nothing without a live game
     /// scene, for another event or when the element is missing.
     static void updateGUI(GameGUIEvent event, int value, int extra = 0);
-    /// Returns whether a tap may reach the board: false only while the live game scene
-    /// has stopped play, so the board's own rest after a pop cannot reopen it.
-    static bool acceptsTaps();
     /// Opens the pause dialog of the live game scene as its pause button does, when it
     /// is playing; nothing while a dialog is shown (the app went to the background).
     static void pauseLiveScene();
@@ -74,13 +74,17 @@ public:
     void update(float dt) override;
 
     /// Replaces the scene by a new play of the same level, through a 1 s fade.
-    void ReStartGame();
+    void ReStartGame() override;
     /// Goes on to the next level of the mode through a 1 s fade, or after the mode's
     /// last level to the mode choice with the current level kept.
-    void NextGame();
+    void NextGame() override;
+    /// Plays on from where play stopped (the pause dialog's resume).
+    void resumePlay() override;
     /// Judges the finished level: stores the records, the best score and the levels
     /// reached, then shows the success or the fail dialog.
     void CheckGameResult();
+    /// Returns what the judged level came to, or nothing before the clock has run out.
+    const std::optional<LevelOutcome>& getResult() const { return m_result; }
 
     /// The live game scene (not owned), or null.
     static GameScene* m_GameScene;
@@ -95,4 +99,5 @@ private:
     PopNodeLayer* board() const;
 
     myGameState m_state = STATE_STOPPED;
+    std::optional<LevelOutcome> m_result;
 };

@@ -15,6 +15,13 @@ struct FinishedPlay {
     int levelReached;  // the mode's level reached before this play
 };
 
+/// What a judged level came to, as its result dialog shows it.
+struct LevelOutcome {
+    bool passed = false;
+    /// The stars earned, 0 for a fail.
+    int stars = 0;
+};
+
 /// Returns whether `score` passes `target`: only a score above it does.
 bool isPassed(int score, int target);
 

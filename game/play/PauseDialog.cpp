@@ -2,10 +2,9 @@
 
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "game/menus/LevelChoiceScene.h"
-#include "game/play/GameScene.h"
 #include "game/ui/ImageButton.h"
-#include "game/ui/SceneChange.h"
+#include "game/ui/LevelHost.h"
+#include "game/ui/Pictures.h"
 
 PauseDialog* PauseDialog::create() {
     auto* dialog = new PauseDialog();
@@ -14,11 +13,8 @@ PauseDialog* PauseDialog::create() {
 
 void PauseDialog::addContent(engine::Sprite* panel) {
     const engine::Size size = panel->getContentSize();
-    addPictures(panel, {{"pause_dialog_title.png", {240, 355}},
-                        {"game_btn_bang.png", {100, 255}},
-                        {"dialog_txt1.png", {270, 255}},
-                        {"game_btn_time.png", {100, 150}},
-                        {"dialog_txt2.png", {270, 150}}});
+    addPicture(panel, "pause_dialog_title.png", {240, 355});
+    addPropReminder(panel, 255);
     addButtonRow(panel,
                  {frameButton("again_btn.png", [this](engine::Ref* s) { RestartGameCallBack(s); }),
                   frameButton("return_btn.png", [this](engine::Ref* s) { QuitGameCallBack(s); }),
@@ -26,20 +22,18 @@ void PauseDialog::addContent(engine::Sprite* panel) {
                  70, {size.width / 2, 30});
 }
 
+// The dialog goes away with the outgoing scene, over which it stays during the fade.
 void PauseDialog::RestartGameCallBack(engine::Ref*) {
-    if (GameScene* game = owner<GameScene>()) {
-        game->ReStartGame();
-    }
+    restartLevel();
 }
 
 void PauseDialog::QuitGameCallBack(engine::Ref*) {
-    fadeToScene(LevelChoiceScene::createScene());
-    close();
+    quitToLevelChoice();
 }
 
 void PauseDialog::ResumeGameCallBack(engine::Ref*) {
-    if (GameScene* game = owner<GameScene>()) {
-        game->setState(STATE_PLAYING);
+    if (LevelHost* host = owner<LevelHost>()) {
+        host->resumePlay();
     }
     close();
 }

@@ -5,12 +5,10 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "game/menus/LevelChoiceScene.h"
-#include "game/play/GameScene.h"
 #include "game/state/GameData.h"
 #include "game/ui/ImageButton.h"
+#include "game/ui/LevelHost.h"
 #include "game/ui/Pictures.h"
-#include "game/ui/SceneChange.h"
 
 namespace {
 
@@ -59,21 +57,19 @@ void SuccessDialog::addScores(engine::Sprite* panel) {
     addScore(panel, data->getBastScore(), {310, 160});
 }
 
+// The outgoing scene fades out without the dialog.
 void SuccessDialog::RestartGameCallBack(engine::Ref*) {
-    if (GameScene* game = owner<GameScene>()) {
-        game->ReStartGame();
-    }
+    restartLevel();
     close();
 }
 
 void SuccessDialog::QuitGameCallBack(engine::Ref*) {
-    fadeToScene(LevelChoiceScene::createScene());
-    close();
+    quitToLevelChoice();
 }
 
 void SuccessDialog::NextGameCallBack(engine::Ref*) {
-    if (GameScene* game = owner<GameScene>()) {
-        game->NextGame();
+    if (LevelHost* host = owner<LevelHost>()) {
+        host->NextGame();
     }
     close();
 }

@@ -6,6 +6,8 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/ui/LevelHost.h"
+#include "game/ui/Navigation.h"
 #include "game/ui/Pictures.h"
 
 namespace {
@@ -35,6 +37,13 @@ void ModalDialog::addPictures(engine::Node* parent, std::initializer_list<Pictur
     }
 }
 
+void ModalDialog::addPropReminder(engine::Node* panel, float upperRowY) {
+    addPictures(panel, {{"game_btn_bang.png", {100, upperRowY}},
+                        {"dialog_txt1.png", {270, upperRowY}},
+                        {"game_btn_time.png", {100, 150}},
+                        {"dialog_txt2.png", {270, 150}}});
+}
+
 engine::Menu* ModalDialog::addButtonRow(engine::Node* parent,
                                         const std::vector<engine::MenuItem*>& buttons, float gap,
                                         const engine::Vec2& position) {
@@ -43,6 +52,17 @@ engine::Menu* ModalDialog::addButtonRow(engine::Node* parent,
     menu->setPosition(position);
     parent->addChild(menu);
     return menu;
+}
+
+void ModalDialog::restartLevel() {
+    if (LevelHost* host = owner<LevelHost>()) {
+        host->ReStartGame();
+    }
+}
+
+void ModalDialog::quitToLevelChoice() {
+    navigation::toLevelChoice();
+    close();
 }
 
 // Only the panel moves: the dim is there at full strength from the first frame.

@@ -19,7 +19,8 @@ class Sprite;
 /// size over a second with a bounce. A dialog adds its title, pictures and button menus
 /// to the panel in addContent(); the buttons work from the first frame, also while the
 /// panel still grows. The owner adds the dialog as its child; a handler that closes
-/// the dialog removes it at once.
+/// the dialog removes it at once. The in-game dialogs reach the game scene beneath them
+/// as their owner, a LevelHost.
 class ModalDialog : public engine::LayerColor {
 public:
     /// Builds the dim, the panel, the content, the pop-in and the touch blocker; false
@@ -39,6 +40,9 @@ protected:
     };
     /// Adds each of `pictures` to `parent`, in order.
     static void addPictures(engine::Node* parent, std::initializer_list<Picture> pictures);
+    /// Adds the reminder of the two props to `panel`: the colour prop's icon and caption
+    /// in a row at height `upperRowY`, the time prop's in a row at height 150.
+    static void addPropReminder(engine::Node* panel, float upperRowY);
     /// Adds a menu of `buttons` in a row, `gap` apart and centred on `position`, to
     /// `parent`, and returns it.
     static engine::Menu* addButtonRow(engine::Node* parent,
@@ -53,6 +57,14 @@ protected:
     }
     /// Removes the dialog from its owner with clean-up, at once.
     void close() { removeFromParentAndCleanup(true); }
+
+    // What the in-game dialogs' buttons do alike.
+
+    /// Restarts the level on the owner's game scene; the dialog stays on the outgoing
+    /// scene until its handler closes it.
+    void restartLevel();
+    /// Leaves for the level choice of the mode in play, then closes the dialog.
+    void quitToLevelChoice();
 
 private:
     void popIn(engine::Sprite* panel);

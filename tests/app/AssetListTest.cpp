@@ -10,8 +10,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/base/Color.h"
-#include "engine/render/Backend.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
@@ -214,10 +214,10 @@ TEST_F(AssetListTest, ImagesLoadWithTheSizesTheLayoutUses) {
 }
 
 TEST_F(AssetListTest, TrueTypeFontRendersTheModeProgress) {
-    engine::Backend* backend = engine::Backend::getInstance();
-    ASSERT_NE(backend, nullptr);
+    engine::TextureLoader* loader = engine::TextureLoader::getInstance();
+    ASSERT_NE(loader, nullptr);
     const std::string font = FileUtils::getInstance()->fullPathForFilename("fonts/Marker Felt.ttf");
-    Texture2D* text = backend->renderText(font, 25, "12/40", engine::Color3B(255, 255, 255));
+    Texture2D* text = loader->renderText(font, 25, "12/40", engine::Color3B(255, 255, 255));
     ASSERT_NE(text, nullptr) << "fonts/Marker Felt.ttf did not load";
     EXPECT_GT(text->getContentSize().width, 0);
 }

@@ -5,8 +5,8 @@
 
 #include "desktop/bots/Bot.h"
 #include "desktop/bots/BotRules.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/render/Backend.h"
+#include "engine/backend/sdl/SdlTextureLoader.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/board/BoardRules.h"
@@ -38,8 +38,8 @@ size_t groupSize(BoardCells board, CellPos cell) {
 }
 
 TEST(BotTest, TapsTheLargestGroupOfTheBoardShownWhileTapsAreAccepted) {
-    engine::SdlBackend backend;
-    engine::Backend::setInstance(&backend);
+    engine::SdlTextureLoader loader;
+    engine::TextureLoader::setInstance(&loader);
     {
         harness::Harness h;
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
@@ -69,7 +69,7 @@ TEST(BotTest, TapsTheLargestGroupOfTheBoardShownWhileTapsAreAccepted) {
         EXPECT_FALSE(board->getCanClick()) << "the tap popped a group";
         EXPECT_FALSE(bot.nextTap(h.scene(), 2)) << "no taps while the board rests";
     }
-    engine::Backend::setInstance(nullptr);
+    engine::TextureLoader::setInstance(nullptr);
     GameData::delIns();
     GameConfig::delIns();
 }

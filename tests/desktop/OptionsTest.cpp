@@ -34,7 +34,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "data");
     EXPECT_EQ(o.assetsDir, "a");
     EXPECT_EQ(o.seedTime, 1000);
-    EXPECT_EQ(o.headlessSize, engine::Size(360, 600));
+    EXPECT_EQ(o.canvasSize, engine::Size(360, 600));
     EXPECT_FALSE(o.help);
 }
 
@@ -45,7 +45,7 @@ TEST(OptionsTest, DefaultsRunAWindowUntilItCloses) {
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.frames);
     EXPECT_FALSE(o.seedTime);
-    EXPECT_EQ(o.headlessSize, engine::Size(480, 800));
+    EXPECT_EQ(o.canvasSize, engine::Size(480, 800));
 }
 
 TEST(OptionsTest, BadArgumentsAreNamedInTheError) {

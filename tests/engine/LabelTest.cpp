@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Backend.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
 #include "tests/engine/fakes/DrawingFixture.h"
@@ -14,7 +14,7 @@ protected:
     LabelAtlasTest() {
         // ten digits in two rows of five cells of 20 x 30
         writeAsset("fonts/digits.png", "png");
-        backend.addImage("digits.png", Size(100, 60));
+        loader.addImage("digits.png", Size(100, 60));
     }
     LabelAtlas* label(const std::string& text) {
         return LabelAtlas::create(text, "fonts/digits.png", 20, 30, '0');
@@ -93,11 +93,11 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextFontOrSizeChange) {
     label->setColor(Color3B(10, 20, 30));
     label->setTextColor(Color4B(255, 0, 0, 255));
     label->setTTFConfig("fonts/face.ttf", 25);
-    EXPECT_EQ(backend.renders().size(), 1u) << "same text, colour only";
+    EXPECT_EQ(loader.renders().size(), 1u) << "same text, colour only";
     label->setString("stop");
     label->setTTFConfig("fonts/face.ttf", 30);
     label->setTTFConfig("fonts/other.ttf", 30);
-    EXPECT_EQ(backend.renders().size(), 4u);
+    EXPECT_EQ(loader.renders().size(), 4u);
     EXPECT_EQ(label->getContentSize(), Size(40, 30));
 }
 
@@ -121,16 +121,16 @@ TEST_F(LabelTest, UnusableFontGivesAnEmptyLabelAndOneLine) {
     struct Case {
         const char* why;
         const char* font;
-        bool withBackend;
+        bool withLoader;
     };
     const Case cases[] = {
         {"missing font", "fonts/none.ttf", true},
-        {"font the backend refuses", "fonts/bad.ttf", true},
-        {"no backend", "fonts/face.ttf", false},
+        {"font the loader refuses", "fonts/bad.ttf", true},
+        {"no loader", "fonts/face.ttf", false},
     };
     for (const Case& c : cases) {
         logs.clear();
-        Backend::setInstance(c.withBackend ? &backend : nullptr);
+        TextureLoader::setInstance(c.withLoader ? &loader : nullptr);
         Label* label = Label::createWithTTF("text", c.font, 25);
         EXPECT_EQ(label->getContentSize(), Size(0, 0)) << c.why;
         renderer.drawNode(*label);
@@ -138,13 +138,13 @@ TEST_F(LabelTest, UnusableFontGivesAnEmptyLabelAndOneLine) {
         ASSERT_EQ(logs.lines().size(), 1u) << c.why;
         EXPECT_NE(logs.lines()[0].find(c.font + 6), std::string::npos) << logs.lines()[0];
     }
-    Backend::setInstance(&backend);
+    TextureLoader::setInstance(&loader);
 }
 
 TEST_F(LabelTest, EmptyTextHasNoSizeAndRendersNothing) {
     Label* label = Label::createWithTTF("", "fonts/face.ttf", 25);
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
-    EXPECT_TRUE(backend.renders().empty());
+    EXPECT_TRUE(loader.renders().empty());
     EXPECT_TRUE(logs.lines().empty());
 }
 

@@ -214,8 +214,8 @@ TEST_F(ParticleSystemTest, AnUnusableDescriptionGivesNullAndOneLineNamingIt) {
 }
 
 TEST_F(ParticleSystemTest, TheShippedBurstsFinishAndRemoveThemselves) {
-    backend.addImage("spark.png", Size(32, 32));
-    backend.addImage("lizi_3.png", Size(128, 128));
+    loader.addImage("spark.png", Size(32, 32));
+    loader.addImage("lizi_3.png", Size(128, 128));
     for (const char* file : {"effect/stars.plist", "effect/dk.plist"}) {
         logs.clear();
         ParticleSystem* system = ParticleSystem::create(file);

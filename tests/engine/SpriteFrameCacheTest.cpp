@@ -27,7 +27,7 @@ class SpriteFrameCacheTest : public fakes::DrawingFixture {
 protected:
     SpriteFrameCacheTest() {
         writeAsset("sheets/sheet.png", "png");
-        backend.addImage("sheet.png", Size(128, 64));
+        loader.addImage("sheet.png", Size(128, 64));
     }
     SpriteFrameCache* cache() { return SpriteFrameCache::getInstance(); }
 };
@@ -141,7 +141,7 @@ TEST_F(SpriteFrameCacheTest, RotatedOrDamagedFramesAreLeftOutWithOneLine) {
 }
 
 TEST_F(SpriteFrameCacheTest, TheShippedSheetLoadsWhole) {
-    backend.addImage("all.png", Size(1024, 1640));
+    loader.addImage("all.png", Size(1024, 1640));
     size_t frames = FileUtils::getInstance()
                         ->getValueMapFromFile("img/all.plist")["frames"]
                         .asValueMap()

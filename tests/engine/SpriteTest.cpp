@@ -19,9 +19,9 @@ class SpriteTest : public fakes::DrawingFixture {
 protected:
     SpriteTest() {
         writeAsset("img/pic.png", "png");
-        backend.addImage("pic.png", Size(40, 20));
+        loader.addImage("pic.png", Size(40, 20));
         writeAsset("img/sheet.png", "png");
-        backend.addImage("sheet.png", Size(128, 64));
+        loader.addImage("sheet.png", Size(128, 64));
         writePlist(
             "img/sheet.plist",
             ValueMap{{"frames", ValueMap{{"a.png", ValueMap{{"frame", "{{0,0},{30,20}}"}}},

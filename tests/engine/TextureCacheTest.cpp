@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Backend.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/fakes/DrawingFixture.h"
@@ -17,44 +17,44 @@ protected:
 
 TEST_F(TextureCacheTest, LoadsEachFileOnceWhateverNameReachesIt) {
     std::string path = writeAsset("img/tile.png", "png");
-    backend.addImage("tile.png", Size(64, 32));
+    loader.addImage("tile.png", Size(64, 32));
     Texture2D* byName = cache()->addImage("img/tile.png");
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName->getContentSize(), Size(64, 32));
     EXPECT_EQ(cache()->addImage(path), byName) << "the absolute path is the same file";
     EXPECT_EQ(cache()->addImage("img/tile.png"), byName);
-    EXPECT_EQ(backend.loads().size(), 1u);
+    EXPECT_EQ(loader.loads().size(), 1u);
 }
 
 TEST_F(TextureCacheTest, AFileThatCannotBeLoadedGivesNullAndOneLineNamingIt) {
     writeAsset("img/broken.png", "not a picture");
     writeAsset("img/fine.png", "png");
-    backend.addImage("fine.png", Size(8, 8));
+    loader.addImage("fine.png", Size(8, 8));
     struct Case {
         const char* why;
         const char* file;
-        bool withBackend;
+        bool withLoader;
     };
     const Case cases[] = {
         {"missing", "img/absent.png", true},
         {"undecodable", "img/broken.png", true},
-        {"no backend", "img/fine.png", false},
+        {"no loader", "img/fine.png", false},
     };
     for (const Case& c : cases) {
         logs.clear();
-        Backend::setInstance(c.withBackend ? &backend : nullptr);
+        TextureLoader::setInstance(c.withLoader ? &loader : nullptr);
         EXPECT_EQ(cache()->addImage(c.file), nullptr) << c.why;
         ASSERT_EQ(logs.lines().size(), 1u) << c.why;
         EXPECT_NE(logs.lines()[0].find(c.file + 4), std::string::npos)
             << c.why << ": " << logs.lines()[0];
     }
-    Backend::setInstance(&backend);
+    TextureLoader::setInstance(&loader);
     EXPECT_NE(cache()->addImage("img/fine.png"), nullptr) << "a failure is not remembered";
 }
 
 TEST_F(TextureCacheTest, PurgingKeepsTexturesThatSpritesStillShow) {
     writeAsset("img/tile.png", "png");
-    backend.addImage("tile.png", Size(64, 32));
+    loader.addImage("tile.png", Size(64, 32));
     Sprite* sprite = Sprite::create("img/tile.png");
     h.scene()->addChild(sprite);
     cache()->removeAllTextures();
@@ -63,7 +63,7 @@ TEST_F(TextureCacheTest, PurgingKeepsTexturesThatSpritesStillShow) {
     ASSERT_NE(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getTexture()->getContentSize(), Size(64, 32));
     cache()->addImage("img/tile.png");
-    EXPECT_EQ(backend.loads().size(), 2u) << "after a purge the file is loaded again";
+    EXPECT_EQ(loader.loads().size(), 2u) << "after a purge the file is loaded again";
 }
 
 }  // namespace

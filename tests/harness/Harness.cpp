@@ -1,6 +1,6 @@
 #include "tests/harness/Harness.h"
 
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlTextureLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -17,9 +17,9 @@ using engine::Vec2;
 namespace {
 
 /// The real image and font loaders, shared by every test in the process.
-engine::SdlBackend& loaders() {
-    static engine::SdlBackend backend;
-    return backend;
+engine::SdlTextureLoader& loaders() {
+    static engine::SdlTextureLoader loader;
+    return loader;
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ Harness::Harness(float windowWidth, float windowHeight) {
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setView(view);
     engine::FileUtils::getInstance()->setSearchPaths({POPRUSH_ASSETS_DIR});
-    engine::Backend::setInstance(&loaders());
+    engine::TextureLoader::setInstance(&loaders());
     engine::AudioEngine::getInstance()->clearPlayedEffects();
 }
 

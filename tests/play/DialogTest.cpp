@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/board/PopNodeLayer.h"
 #include "game/menus/LevelChoiceScene.h"
 #include "game/play/FailDialog.h"
 #include "game/play/GameScene.h"
@@ -123,7 +124,10 @@ TEST_F(DialogTest, ResumeGivesPlayBackAndClosesThePauseDialog) {
     tapFrame("resume_btn.png");
     EXPECT_EQ(dialogsOn(m_game), 0u);
     EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
-    EXPECT_TRUE(GameScene::acceptsTaps());
+    auto* board = dynamic_cast<PopNodeLayer*>(m_game->getChildByTag(GameScene::kTagBoard));
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isPlayRunning());
+    EXPECT_TRUE(board->getCanClick());
 }
 
 TEST_F(DialogTest, TheSuccessDialogLightsItsStarsLeftToRight) {

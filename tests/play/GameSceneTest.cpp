@@ -191,7 +191,6 @@ TEST_F(GameSceneTest, UpdateGuiWithoutALiveGameSceneDoesNothing) {
     EXPECT_EQ(GameScene::m_GameScene, nullptr);
     GameScene::updateGUI(GUI_SCORE, 5);
     GameScene::updateGUI(GUI_TIME, 50);
-    EXPECT_TRUE(GameScene::acceptsTaps());
 }
 
 TEST_F(GameSceneTest, ARestartedLevelKeepsTheNewScenesRegistration) {

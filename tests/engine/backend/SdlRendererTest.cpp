@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlTexture.h"
+#include "engine/backend/sdl/SdlTextureLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/render/Backend.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -58,7 +58,7 @@ protected:
         // 20 x 20: the top half red, the bottom half blue (rows from the top).
         backendtest::writePng(dir.file("halves.png"), 20, 20,
                               {{Rect(0, 0, 20, 10), kRed}, {Rect(0, 10, 20, 10), kBlue}});
-        halves = backend.loadTexture(dir.file("halves.png"));
+        halves = loader.loadTexture(dir.file("halves.png"));
         root = Node::create();
     }
     ~SdlRendererTest() override {
@@ -86,7 +86,7 @@ protected:
     }
 
     harness::TempDataDir dir;
-    SdlBackend backend;
+    SdlTextureLoader loader;
     RefPtr<Texture2D> halves;
     RefPtr<Node> root;
 };
@@ -292,7 +292,7 @@ private:
 TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
     // Our picture keeps turned copies at a handful of angles; at those angles a particle
     // must look as SDL's own turning copy draws it, size, place, tint and all.
-    Texture2D* spark = backend.loadTexture(POPRUSH_ASSETS_DIR "/effect/spark.png");
+    Texture2D* spark = loader.loadTexture(POPRUSH_ASSETS_DIR "/effect/spark.png");
     ASSERT_NE(spark, nullptr);
     RefPtr<Texture2D> keep(spark);
     struct Case {
@@ -334,7 +334,7 @@ TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
 TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
     // Our picture blends scaled pictures itself (a dialog popping in, tiles growing back);
     // they must look as SDL's own scaled copy draws them, tinted or not.
-    Texture2D* sheet = backend.loadTexture(POPRUSH_ASSETS_DIR "/img/all.png");
+    Texture2D* sheet = loader.loadTexture(POPRUSH_ASSETS_DIR "/img/all.png");
     ASSERT_NE(sheet, nullptr);
     RefPtr<Texture2D> keep(sheet);
     struct Case {
@@ -373,8 +373,8 @@ TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
-    Texture2D* text = backend.renderText(POPRUSH_ASSETS_DIR "/fonts/Marker Felt.ttf", 60, "W",
-                                         Color3B(200, 30, 10));
+    Texture2D* text = loader.renderText(POPRUSH_ASSETS_DIR "/fonts/Marker Felt.ttf", 60, "W",
+                                        Color3B(200, 30, 10));
     ASSERT_NE(text, nullptr);
     const Size& size = text->getContentSize();
     auto* node = PictureNode::create(text, Rect(0, 0, size.width, size.height), kWhite);
@@ -390,7 +390,7 @@ TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {
 }
 
 TEST_F(SdlRendererTest, EngineSpritesDrawWithTheirAnchorScaleTintAndOpacity) {
-    Backend::setInstance(&backend);
+    TextureLoader::setInstance(&loader);
     root->addChild(LayerColor::create(kBlue, 480, 800));
     Sprite* pressed = Sprite::create(dir.file("halves.png"));  // anchored at its centre
     ASSERT_NE(pressed, nullptr);
@@ -403,7 +403,7 @@ TEST_F(SdlRendererTest, EngineSpritesDrawWithTheirAnchorScaleTintAndOpacity) {
     faded->setOpacity(128);
     root->addChild(faded);
     Picture frame = render();
-    Backend::setInstance(nullptr);
+    TextureLoader::setInstance(nullptr);
     EXPECT_EQ(frame.at(81, 681), Color4B(120, 0, 0, 255));
     EXPECT_EQ(frame.at(118, 718), Color4B(0, 0, 120, 255));
     EXPECT_EQ(frame.at(79, 700), kBlue);

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "tests/engine/fakes/FakeBackend.h"
+#include "tests/engine/fakes/FakeTextureLoader.h"
 #include "tests/engine/fakes/RecordingRenderer.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/LogCapture.h"
 
 namespace fakes {
 
-/// A fresh engine with the fake backend, a recording renderer, empty texture
+/// A fresh engine with the fake loader, a recording renderer, empty texture
 /// and frame caches, and the test's own directory first on the search path,
 /// so tests write their assets there; an empty scene is running.
 class DrawingFixture : public ::testing::Test {
@@ -26,7 +26,7 @@ protected:
     std::string writePlist(const std::string& name, const engine::ValueMap& map);
 
     harness::Harness h;
-    FakeBackend backend;
+    FakeTextureLoader loader;
     RecordingRenderer renderer;
     harness::LogCapture logs;
 };

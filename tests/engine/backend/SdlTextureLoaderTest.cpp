@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlTextureLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Texture2D.h"
 #include "tests/harness/LogCapture.h"
@@ -16,15 +16,15 @@ namespace {
 const std::string kAssets = POPRUSH_ASSETS_DIR "/";
 const std::string kFont = kAssets + "fonts/Marker Felt.ttf";
 
-class SdlBackendTest : public ::testing::Test {
+class SdlTextureLoaderTest : public ::testing::Test {
 protected:
-    ~SdlBackendTest() override { AutoreleasePool::getInstance()->clear(); }
+    ~SdlTextureLoaderTest() override { AutoreleasePool::getInstance()->clear(); }
 
-    SdlBackend backend;
+    SdlTextureLoader loader;
     harness::LogCapture log;
 };
 
-TEST_F(SdlBackendTest, LoadsImagesWithoutAWindow) {
+TEST_F(SdlTextureLoaderTest, LoadsImagesWithoutAWindow) {
     struct Case {
         const char* file;
         Size size;
@@ -35,7 +35,7 @@ TEST_F(SdlBackendTest, LoadsImagesWithoutAWindow) {
         {"effect/lizi_7.png", Size(128, 128)},
     };
     for (const Case& c : cases) {
-        Texture2D* texture = backend.loadTexture(kAssets + c.file);
+        Texture2D* texture = loader.loadTexture(kAssets + c.file);
         ASSERT_NE(texture, nullptr) << c.file;
         EXPECT_EQ(texture->getContentSize(), c.size) << c.file;
         EXPECT_EQ(texture->getPath(), kAssets + c.file) << c.file;
@@ -43,21 +43,21 @@ TEST_F(SdlBackendTest, LoadsImagesWithoutAWindow) {
     }
 }
 
-TEST_F(SdlBackendTest, MissingOrBrokenImageIsNullWithOneLineNamingIt) {
+TEST_F(SdlTextureLoaderTest, MissingOrBrokenImageIsNullWithOneLineNamingIt) {
     harness::TempDataDir dir;
     std::string broken = dir.file("broken.png");
     std::ofstream(broken) << "not a picture";
     for (const std::string& path : {dir.file("missing.png"), broken}) {
         log.clear();
-        EXPECT_EQ(backend.loadTexture(path), nullptr) << path;
+        EXPECT_EQ(loader.loadTexture(path), nullptr) << path;
         EXPECT_EQ(log.countContaining(path), 1) << path;
     }
 }
 
-TEST_F(SdlBackendTest, TextTextureHasTheTextsSize) {
-    Texture2D* one = backend.renderText(kFont, 24, "8", Color3B::WHITE);
-    Texture2D* three = backend.renderText(kFont, 24, "888", Color3B::WHITE);
-    Texture2D* big = backend.renderText(kFont, 48, "8", Color3B::WHITE);
+TEST_F(SdlTextureLoaderTest, TextTextureHasTheTextsSize) {
+    Texture2D* one = loader.renderText(kFont, 24, "8", Color3B::WHITE);
+    Texture2D* three = loader.renderText(kFont, 24, "888", Color3B::WHITE);
+    Texture2D* big = loader.renderText(kFont, 48, "8", Color3B::WHITE);
     ASSERT_TRUE(one && three && big);
     EXPECT_GT(one->getContentSize().width, 0);
     EXPECT_GT(three->getContentSize().width, 2 * one->getContentSize().width);
@@ -66,14 +66,14 @@ TEST_F(SdlBackendTest, TextTextureHasTheTextsSize) {
     EXPECT_EQ(one->getPath(), "");
 }
 
-TEST_F(SdlBackendTest, EmptyTextHasNoWidthButTheLineHeight) {
-    Texture2D* empty = backend.renderText(kFont, 24, "", Color3B::WHITE);
-    Texture2D* one = backend.renderText(kFont, 24, "8", Color3B::WHITE);
+TEST_F(SdlTextureLoaderTest, EmptyTextHasNoWidthButTheLineHeight) {
+    Texture2D* empty = loader.renderText(kFont, 24, "", Color3B::WHITE);
+    Texture2D* one = loader.renderText(kFont, 24, "8", Color3B::WHITE);
     ASSERT_TRUE(empty && one);
     EXPECT_EQ(empty->getContentSize(), Size(0, one->getContentSize().height));
 }
 
-TEST_F(SdlBackendTest, BadFontIsNullWithOneLineNamingIt) {
+TEST_F(SdlTextureLoaderTest, BadFontIsNullWithOneLineNamingIt) {
     struct Case {
         std::string font;
         float size;
@@ -81,7 +81,7 @@ TEST_F(SdlBackendTest, BadFontIsNullWithOneLineNamingIt) {
     const Case cases[] = {{kAssets + "fonts/missing.ttf", 24}, {kFont, 0}};
     for (const Case& c : cases) {
         log.clear();
-        EXPECT_EQ(backend.renderText(c.font, c.size, "8", Color3B::WHITE), nullptr) << c.font;
+        EXPECT_EQ(loader.renderText(c.font, c.size, "8", Color3B::WHITE), nullptr) << c.font;
         EXPECT_EQ(log.countContaining(c.font), 1) << c.font << " at " << c.size;
     }
 }

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Backend.h"
+#include "engine/render/TextureLoader.h"
 
 namespace fakes {
 
-/// A backend that decodes nothing: it knows the pixel size of the images it
+/// A loader that decodes nothing: it knows the pixel size of the images it
 /// was told about (by file name) and renders text as a box of a known size.
-/// Stands in for the installed backend while it lives.
-class FakeBackend : public engine::Backend {
+/// Stands in for the installed loader while it lives.
+class FakeTextureLoader : public engine::TextureLoader {
 public:
-    FakeBackend();
-    ~FakeBackend() override;
-    FakeBackend(const FakeBackend&) = delete;
-    FakeBackend& operator=(const FakeBackend&) = delete;
+    FakeTextureLoader();
+    ~FakeTextureLoader() override;
+    FakeTextureLoader(const FakeTextureLoader&) = delete;
+    FakeTextureLoader& operator=(const FakeTextureLoader&) = delete;
 
     /// Images whose path ends in "/`fileName`" load with `size`; others fail.
     void addImage(const std::string& fileName, const engine::Size& size);
@@ -34,7 +34,7 @@ public:
     const std::vector<std::string>& renders() const { return m_renders; }
 
 private:
-    engine::Backend* m_previous;
+    engine::TextureLoader* m_previous;
     std::map<std::string, engine::Size> m_sizes;
     std::vector<std::string> m_loads;
     std::vector<std::string> m_renders;

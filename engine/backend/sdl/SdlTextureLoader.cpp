@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlTextureLoader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,7 +32,7 @@ Texture2D* textureOf(SDL_Surface* surface, const std::string& path) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() {
+SdlTextureLoader::SdlTextureLoader() {
     int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(wanted) & wanted) != wanted) {
         log("backend: SDL_image cannot load PNG and JPEG: %s", IMG_GetError());
@@ -42,7 +42,7 @@ SdlBackend::SdlBackend() {
     }
 }
 
-SdlBackend::~SdlBackend() {
+SdlTextureLoader::~SdlTextureLoader() {
     for (auto& entry : m_fonts) {
         TTF_CloseFont(entry.second);
     }
@@ -50,7 +50,7 @@ SdlBackend::~SdlBackend() {
     TTF_Quit();
 }
 
-Texture2D* SdlBackend::loadTexture(const std::string& path) {
+Texture2D* SdlTextureLoader::loadTexture(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         logOnce("backend: cannot load image \"%s\": %s", path.c_str(), IMG_GetError());
@@ -64,8 +64,8 @@ Texture2D* SdlBackend::loadTexture(const std::string& path) {
     return textureOf(surface, path);
 }
 
-Texture2D* SdlBackend::renderText(const std::string& fontPath, float fontSize,
-                                  const std::string& text, const Color3B& color) {
+Texture2D* SdlTextureLoader::renderText(const std::string& fontPath, float fontSize,
+                                        const std::string& text, const Color3B& color) {
     TTF_Font* ttf = font(fontPath, static_cast<int>(std::lround(fontSize)));
     if (!ttf) {
         return nullptr;
@@ -88,7 +88,7 @@ Texture2D* SdlBackend::renderText(const std::string& fontPath, float fontSize,
     return textureOf(surface, "");
 }
 
-TTF_Font* SdlBackend::font(const std::string& path, int points) {
+TTF_Font* SdlTextureLoader::font(const std::string& path, int points) {
     auto key = std::make_pair(path, points);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) {

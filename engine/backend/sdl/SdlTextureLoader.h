@@ -4,23 +4,23 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/Backend.h"
+#include "engine/render/TextureLoader.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
 /// Image and text loading with SDL_image and SDL_ttf. Needs no window, so
-/// headless tests install it as they are: `Backend::setInstance(&backend)`.
+/// headless tests install it as they are: `TextureLoader::setInstance(&loader)`.
 /// Images are kept in the pixel layout SDL's software blitter copies fastest.
-class SdlBackend : public Backend {
+class SdlTextureLoader : public TextureLoader {
 public:
     /// Starts SDL_image and SDL_ttf; logs a line for each that fails.
-    SdlBackend();
+    SdlTextureLoader();
     /// Closes the fonts it opened.
-    ~SdlBackend() override;
-    SdlBackend(const SdlBackend&) = delete;
-    SdlBackend& operator=(const SdlBackend&) = delete;
+    ~SdlTextureLoader() override;
+    SdlTextureLoader(const SdlTextureLoader&) = delete;
+    SdlTextureLoader& operator=(const SdlTextureLoader&) = delete;
 
     Texture2D* loadTexture(const std::string& path) override;
     Texture2D* renderText(const std::string& fontPath, float fontSize, const std::string& text,

@@ -12,14 +12,14 @@ class Texture2D;
 /// What the engine needs from the platform to turn files into pictures: the
 /// desktop implements it with SDL_image and SDL_ttf, and headless tests use the
 /// same loaders without a window.
-class Backend {
+class TextureLoader {
 public:
-    virtual ~Backend() = default;
+    virtual ~TextureLoader() = default;
 
-    /// The backend in use, or null before one is installed.
-    static Backend* getInstance();
-    /// Installs `backend` (not owned; null uninstalls).
-    static void setInstance(Backend* backend);
+    /// The loader in use, or null before one is installed.
+    static TextureLoader* getInstance();
+    /// Installs `loader` (not owned; null uninstalls).
+    static void setInstance(TextureLoader* loader);
 
     /// Loads the image at the absolute `path`; returns an autoreleased texture,
     /// or null after logging one line naming the file.
