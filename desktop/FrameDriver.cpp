@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "desktop/LevelPlay.h"
+#include "desktop/bots/Policies.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -37,8 +38,7 @@ FrameDriver::FrameDriver(const Options& options, const InputScript& script,
       m_renderer(renderer),
       m_headless(headless),
       m_seed(runSeed(options, isLevelRun())),
-      m_bot(BotPolicy::create(options.policy.value_or("greedy"),
-                              static_cast<std::uint64_t>(m_seed))) {
+      m_bot(makePolicy(options.policy.value_or("greedy"), static_cast<std::uint64_t>(m_seed))) {
     if (options.frames) {
         m_totalFrames = options.frames;
     } else if (!options.scriptPath.empty()) {

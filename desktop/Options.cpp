@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "desktop/bots/BotPolicy.h"
+#include "desktop/bots/Policies.h"
 #include "game/state/ModeType.h"
 
 namespace {
@@ -85,7 +85,7 @@ const std::map<std::string, ValueReader>& valueOptions() {
         {"--policy",
          [](Options& o, const std::string& v) {
              o.policy = v;
-             return BotPolicy::create(v, 0) != nullptr;
+             return makePolicy(v, 0) != nullptr;
          }},
         {"--mode",
          [](Options& o, const std::string& v) {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "desktop/bots/BotPolicy.h"
+#include "desktop/bots/Policies.h"
 
 std::string playCsvHeader() {
     return "mode,level,bot,seed,target,score,stars,passed,taps,groups_popped,combo_peak,colours";
@@ -25,7 +25,7 @@ bool fromCsvLine(const std::string& line, PlayRow& row) {
     for (std::string field; std::getline(in, field, ',');) {
         fields.push_back(field);
     }
-    if (fields.size() != 12 || !BotPolicy::create(fields[2], 0)) {
+    if (fields.size() != 12 || !makePolicy(fields[2], 0)) {
         return false;
     }
     long long numbers[11];

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "desktop/bots/BotPolicy.h"
+#include "desktop/bots/Policies.h"
 #include "game/state/ModeType.h"
 
 std::time_t playSeed(int mode, int level, long play) {
@@ -10,7 +10,7 @@ std::time_t playSeed(int mode, int level, long play) {
 }
 
 std::vector<PlannedPlay> balancePlan(const Options& options) {
-    std::vector<std::string> policies = BotPolicy::names();
+    std::vector<std::string> policies = policyNames();
     if (options.policy) {
         policies = {*options.policy};
     }

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "game/board/BoardCells.h"
 
 /// What a bot sees of a level in play, once a frame.
@@ -38,10 +33,4 @@ public:
     virtual void startLevel(double now) = 0;
     /// Returns the move for the frame `view` shows.
     virtual BotMove nextMove(const BotView& view) = 0;
-
-    /// Returns a new policy named `name` drawing from `seed`, or null for a name that is
-    /// not one of names(); the caller owns it.
-    static std::unique_ptr<BotPolicy> create(const std::string& name, std::uint64_t seed);
-    /// Returns the names create() knows, in the order the balance tables list them.
-    static const std::vector<std::string>& names();
 };

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/bots/BotPolicy.h"
 #include "desktop/bots/BotRules.h"
+#include "desktop/bots/Policies.h"
 
 namespace {
 
@@ -42,16 +42,16 @@ std::vector<Moment> playFor(BotPolicy& policy, double seconds, const BoardCells&
 }
 
 TEST(BotPolicyTest, EveryNameMakesItsPolicy) {
-    for (const std::string& name : BotPolicy::names()) {
-        std::unique_ptr<BotPolicy> policy = BotPolicy::create(name, 1);
+    for (const std::string& name : policyNames()) {
+        std::unique_ptr<BotPolicy> policy = makePolicy(name, 1);
         ASSERT_TRUE(policy) << name;
         EXPECT_EQ(policy->name(), name);
     }
-    EXPECT_FALSE(BotPolicy::create("clairvoyant", 1));
+    EXPECT_FALSE(makePolicy("clairvoyant", 1));
 }
 
 TEST(BotPolicyTest, GreedyTapsTheLargestGroupWheneverTheBoardIsReady) {
-    std::unique_ptr<BotPolicy> greedy = BotPolicy::create("greedy", 1);
+    std::unique_ptr<BotPolicy> greedy = makePolicy("greedy", 1);
     BoardCells board = stripes();
     board.at({2, 3}).colour = 2;
     board.at({2, 2}).colour = 2;  // joins columns 1 and 3: seven tiles
@@ -62,7 +62,7 @@ TEST(BotPolicyTest, GreedyTapsTheLargestGroupWheneverTheBoardIsReady) {
 }
 
 TEST(BotPolicyTest, PlayerWaitsAReactionTimeBetweenMovesAndTapsOnlyGroups) {
-    std::unique_ptr<BotPolicy> player = BotPolicy::create("player", 7);
+    std::unique_ptr<BotPolicy> player = makePolicy("player", 7);
     const BoardCells board = stripes();
     std::vector<Moment> moves = playFor(*player, 12, board);
     ASSERT_GT(moves.size(), 8u);
@@ -79,7 +79,7 @@ TEST(BotPolicyTest, PlayerWaitsAReactionTimeBetweenMovesAndTapsOnlyGroups) {
 }
 
 TEST(BotPolicyTest, PlayerPressesEachPropOnceALevel) {
-    std::unique_ptr<BotPolicy> player = BotPolicy::create("player", 7);
+    std::unique_ptr<BotPolicy> player = makePolicy("player", 7);
     for (int level = 0; level < 2; ++level) {
         std::vector<Moment> moves = playFor(*player, 29.9, stripes());
         std::vector<double> timeProp, colourProp;
@@ -98,7 +98,7 @@ TEST(BotPolicyTest, PlayerPressesEachPropOnceALevel) {
 }
 
 TEST(BotPolicyTest, PlayerPressesTheColourPropWhenNoGroupIsLeft) {
-    std::unique_ptr<BotPolicy> player = BotPolicy::create("player", 3);
+    std::unique_ptr<BotPolicy> player = makePolicy("player", 3);
     BoardCells pairs;
     pairs.rows = 2;
     pairs.cols = 2;
@@ -114,7 +114,7 @@ TEST(BotPolicyTest, PlayerPressesTheColourPropWhenNoGroupIsLeft) {
 
 TEST(BotPolicyTest, PlayerRepeatsItsMovesFromTheSameSeedOnly) {
     auto cellsOf = [](std::uint64_t seed) {
-        std::unique_ptr<BotPolicy> player = BotPolicy::create("player", seed);
+        std::unique_ptr<BotPolicy> player = makePolicy("player", seed);
         std::string out;
         for (const Moment& m : playFor(*player, 10, stripes())) {
             out += std::to_string(static_cast<int>(m.now * 60)) + ":" +

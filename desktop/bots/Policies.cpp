@@ -1,9 +1,9 @@
-#include "desktop/bots/BotPolicy.h"
+#include "desktop/bots/Policies.h"
 
 #include "desktop/bots/GreedyPolicy.h"
 #include "desktop/bots/PlayerPolicy.h"
 
-std::unique_ptr<BotPolicy> BotPolicy::create(const std::string& name, std::uint64_t seed) {
+std::unique_ptr<BotPolicy> makePolicy(const std::string& name, std::uint64_t seed) {
     if (name == "greedy") {
         return std::make_unique<GreedyPolicy>();
     }
@@ -13,7 +13,7 @@ std::unique_ptr<BotPolicy> BotPolicy::create(const std::string& name, std::uint6
     return nullptr;
 }
 
-const std::vector<std::string>& BotPolicy::names() {
+const std::vector<std::string>& policyNames() {
     static const std::vector<std::string> known = {"greedy", "player"};
     return known;
 }

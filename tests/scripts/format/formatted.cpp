@@ -1,0 +1,3 @@
+int formatted(int a) {
+    return a;
+}

@@ -1,0 +1,1 @@
+#include "game/board/Tile.h"
