@@ -1,10 +1,11 @@
 // Feeds outside bytes to the HTTP response reading, in random pieces: the reader on its own (with
 // the interstitial-page test, whose redirect is only recorded) and the whole client's onReceive
 // for a POST (which follows no redirect, so nothing is ever connected). The pieces delivered must
-// stay within the buffer, and nothing may follow the end of a response.
+// stay within the buffer, nothing may follow the end of a response, and a body of announced length
+// is complete only once all of it has been delivered, however the connection ends.
 //
-// Input: byte 0 chooses the mode and the page test, byte 1 the range start, bytes 2 to 5 seed the
-// piece sizes; the rest is the response.
+// Input: byte 0 chooses the mode, the page test and whether the reader's peer closes in order or
+// resets, byte 1 the range start, bytes 2 to 5 seed the piece sizes; the rest is the response.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace {
 struct Watch {
     bool ended = false;
     int lengthEvents = 0;
+    long long length = 0;  // as announced by the length event
     long long delivered = 0;
 };
 
@@ -28,11 +30,17 @@ void check(bool ok) {
     }
 }
 
+// A body whose length was announced is complete only with every byte of it.
+void checkComplete(const Watch& watch) {
+    check(watch.length == 0 || watch.delivered == watch.length);
+}
+
 void onEvent(void* self, net::HTTPNOTIFY event, void* param) {
     Watch& watch = *static_cast<Watch*>(self);
     check(!watch.ended);
     if (event == net::HTTP_NOTIFY_LENGTH) {
         check(++watch.lengthEvents == 1);
+        watch.length = reinterpret_cast<intptr_t>(param);
     } else if (event == net::HTTP_NOTIFY_DATA) {
         const net::HTTP_PIECE& piece = *static_cast<net::HTTP_PIECE*>(param);
         check(piece.len >= 1 && piece.len <= net::HttpResponseReader::kBufferSize);
@@ -40,6 +48,9 @@ void onEvent(void* self, net::HTTPNOTIFY event, void* param) {
         (void)touch;
         watch.delivered += piece.len;
     } else {
+        if (event == net::HTTP_NOTIFY_COMPLETE) {
+            checkComplete(watch);
+        }
         watch.ended = true;  // complete, error or closed: the response is over
     }
 }
@@ -53,7 +64,8 @@ int nextPiece(uint32_t& state) {
     return (r & 7) == 0 ? 1 + static_cast<int>(r % 9000) : 1 + static_cast<int>(r % 48);
 }
 
-void feedReader(const unsigned char* data, int len, int rangeStart, bool checkPage, uint32_t seed) {
+void feedReader(const unsigned char* data, int len, int rangeStart, bool checkPage, bool orderly,
+                uint32_t seed) {
     Watch watch;
     net::HttpResponseReader reader;
     reader.setHandler(&onEvent, &watch);
@@ -66,7 +78,10 @@ void feedReader(const unsigned char* data, int len, int rangeStart, bool checkPa
         at += n;
     }
     if (outcome == net::ReadOutcome::Pending) {
-        outcome = reader.peerClosed();
+        outcome = reader.peerClosed(orderly);
+    }
+    if (outcome == net::ReadOutcome::Complete) {
+        checkComplete(watch);
     }
     if (outcome == net::ReadOutcome::Redirect) {
         check(reader.redirectLength() > 0 && reader.redirectLength() <= len);
@@ -110,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] & 1) {
         feedClient(response, len, seed);
     } else {
-        feedReader(response, len, rangeStart, (data[0] & 2) != 0, seed);
+        feedReader(response, len, rangeStart, (data[0] & 2) != 0, (data[0] & 4) == 0, seed);
     }
     return 0;
 }

@@ -30,15 +30,20 @@ bool readPort(const char* text, unsigned short& port) {
 }
 
 const char* describe(HeadError error) {
-    return error == HeadError::BadContentLength ? "bad Content-Length" : "bad Content-Range";
+    switch (error) {
+        case HeadError::BadContentLength:
+            return "bad Content-Length";
+        case HeadError::DifferentLengths:
+            return "two different Content-Length values";
+        default:
+            return "bad Content-Range";
+    }
 }
 
 const char* describe(ChunkError error) {
     switch (error) {
         case ChunkError::SizeTooLong:
             return "chunk size longer than 16 digits";
-        case ChunkError::SizeOverflow:
-            return "chunk size too large";
         case ChunkError::BadLineEnd:
             return "chunk not followed by CR LF";
         default:
@@ -182,15 +187,15 @@ int HttpClient::onReceive(unsigned char* data, int len) {
 
 void HttpClient::onClose() {
     unsigned request = m_request;
-    ReadOutcome outcome = m_reader.peerClosed();
+    ReadOutcome outcome = m_reader.peerClosed(m_socket.closedByPeer());
     if (request != m_request) {
         return;  // the owner started another request from a callback
     }
-    if (outcome == ReadOutcome::Redirect) {
-        followRedirect();
-        return;
+    if (outcome == ReadOutcome::Pending) {
+        notifyEvent(HTTP_NOTIFY_CLOSED, nullptr);
+    } else {
+        endResponse(outcome);
     }
-    notifyEvent(HTTP_NOTIFY_CLOSED, nullptr);
 }
 
 // The connection is closed before the event, so an owner who starts the next request from the
@@ -212,7 +217,15 @@ void HttpClient::endResponse(ReadOutcome outcome) {
                                                     ? describe(m_reader.headError())
                                                     : describe(m_reader.chunkError()));
             m_socket.close();
-            fail(Failure::Kind::BadResponse, 0);
+            fail(m_reader.headError() == HeadError::DifferentLengths
+                     ? Failure::Kind::DifferentLengths
+                     : Failure::Kind::BadResponse,
+                 0);
+            return;
+        case ReadOutcome::TooLarge:
+            LOG_INFO("response body of 2 GiB or more");
+            m_socket.close();
+            fail(Failure::Kind::TooLarge, 0);
             return;
         case ReadOutcome::Redirect:
             followRedirect();

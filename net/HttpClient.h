@@ -15,8 +15,10 @@ class Clock;
 /// One HTTP/1.1 request at a time over its own Socket: a GET (from a byte offset on when asked)
 /// or a form POST. The body reaches the callback in pieces of at most 8024 bytes. No thread: the
 /// owner calls update() repeatedly and every callback runs inside it. A request ends with one
-/// event: COMPLETE, ERROR or CLOSED. From a callback the owner may call get, post or close, but
-/// must not destroy the client.
+/// event: COMPLETE, ERROR or CLOSED. A body with neither a length nor chunks is complete at the
+/// peer's orderly close; any other close, or a reset, ends the request with CLOSED after the body
+/// bytes that came. From a callback the owner may call get, post or close, but must not destroy
+/// the client.
 class HttpClient final : public ISocketEventHandler {
 public:
     static const int kMaxUrl = 256;   // a URL or forward target of this length or more is refused

@@ -83,7 +83,7 @@ void HttpFile::begin(const char* url, const char* fileName, bool resume, bool ke
     }
     m_resume = resume;
     m_timeoutMs = m_firstPieceTimeoutMs;
-    m_repeatsWithoutData = 0;
+    m_requests = 0;
     m_lastActivity = m_clock->now();
     requestFrom(m_received);
 }
@@ -134,7 +134,9 @@ void HttpFile::onTimer(float) {
     }
     drive();
     if (m_file && timeDiff(m_clock->now(), m_lastActivity) > m_timeoutMs) {
-        repeatRequest();
+        LOG_INFO("HttpFile::onTimer no data for %d ms, asking again from byte %d", m_timeoutMs,
+                 m_resume ? m_received : 0);
+        askAgain();
     }
 }
 
@@ -147,11 +149,11 @@ void HttpFile::drive() {
     }
 }
 
-void HttpFile::repeatRequest() {
-    LOG_INFO("HttpFile::onTimer no data for %d ms, asking again from byte %d", m_timeoutMs,
-             m_resume ? m_received : 0);
+void HttpFile::askAgain() {
+    if (!m_file) {
+        return;
+    }
     m_timeoutMs = m_firstPieceTimeoutMs;
-    ++m_repeatsWithoutData;
     m_lastActivity = m_clock->now();
     if (!m_resume) {
         restartFile();
@@ -160,6 +162,7 @@ void HttpFile::repeatRequest() {
 }
 
 void HttpFile::requestFrom(int rangeStart) {
+    ++m_requests;
     m_rangeStart = rangeStart;
     m_client.get(m_url, rangeStart);
 }
@@ -182,7 +185,12 @@ void HttpFile::onHttpEvent(void* self, HTTPNOTIFY event, void* param) {
         case HTTP_NOTIFY_ERROR:
             file->failWith(file->m_client.failure().kind, file->m_client.failure().code);
             break;
-        default:  // a closed connection is repeated by the watchdog
+        case HTTP_NOTIFY_CLOSED:
+            // The watchdog repeats the request once the silence runs out; the owner may ask at
+            // once.
+            file->NotifyEvent(HTTP_FILE_CLOSED, intParam(file->m_received));
+            break;
+        default:
             break;
     }
 }
@@ -198,6 +206,12 @@ void HttpFile::onData(const HTTP_PIECE* piece) {
         return;
     }
     checkIgnoredRange();
+    if (piece->len > INT_MAX - m_received) {
+        LOG_INFO("HttpFile: %s would grow to 2 GiB or more", m_tmpName);
+        m_client.close();
+        failWith(Failure::Kind::TooLarge, 0);
+        return;
+    }
     if (std::fwrite(piece->data, 1, piece->len, m_file) != static_cast<size_t>(piece->len)) {
         int error = errno;
         LOG_INFO("HttpFile: writing %s failed after %d bytes", m_tmpName, m_received);
@@ -206,7 +220,6 @@ void HttpFile::onData(const HTTP_PIECE* piece) {
     }
     m_received += piece->len;
     m_timeoutMs = m_nextPieceTimeoutMs;
-    m_repeatsWithoutData = 0;
     m_lastActivity = m_clock->now();
     NotifyEvent(HTTP_FILE_PROGRESS, intParam(m_received));
 }

@@ -19,6 +19,8 @@ enum HTTP_FILE_EVENT {
     HTTP_FILE_PROGRESS = 2,  // a piece was written; bytes written so far, int in the pointer
     HTTP_FILE_DONE = 3,      // the file is complete under its target name; null
     HTTP_FILE_FAILED = 4,    // the current request failed (it is repeated later); null
+    HTTP_FILE_CLOSED = 5,    // the connection closed before the file was complete (repeated
+                             // later, or at once by askAgain); bytes written, int in the pointer
 };
 
 /// Receives the events of a download: the user data given with it, the event, its parameter.
@@ -29,7 +31,8 @@ typedef void (*HttpFileCallback)(void* userData, HTTP_FILE_EVENT event, void* pa
 /// never takes the target's place. A watchdog repeats the request after 60 s
 /// without a first piece or 10 s without a further one (setTimeouts changes
 /// both), without end; with resume on, the repeat asks only for the missing
-/// bytes. Runs on the thread of its tick source.
+/// bytes. A connection that closes early is told to the owner, who may ask
+/// again at once. Runs on the thread of its tick source.
 ///
 ///     HttpFile file(&ticks);
 ///     file.setHandler(onFileEvent, this);
@@ -64,6 +67,10 @@ public:
     void resumeDownload(const char* url, const char* fileName);
     /// Ends the download under way; its temporary file stays on disk.
     void close();
+    /// Repeats the request now, as the watchdog does once the silence runs out: with resume on
+    /// for the bytes still missing, otherwise from the first byte. Does nothing without a
+    /// download.
+    void askAgain();
     /// Reads what has arrived and runs the watchdog; does nothing without a download.
     void onTimer(float dt);
     /// Returns true while a download is under way.
@@ -74,8 +81,9 @@ public:
     /// piece of a request and after each further one (kFirstPieceTimeoutMs and
     /// kNextPieceTimeoutMs until set). Takes effect from the next piece or request.
     void setTimeouts(int firstPieceMs, int nextPieceMs);
-    /// Returns how many times the watchdog has repeated the request since data last arrived.
-    int getRepeatsWithoutData() const { return m_repeatsWithoutData; }
+    /// Returns how many requests the download has made: 1 once started, one more each time it
+    /// asks again.
+    int getRequests() const { return m_requests; }
 
 private:
     static void onHttpEvent(void* self, HTTPNOTIFY event, void* param);
@@ -84,7 +92,6 @@ private:
     void bufferWrites();
     void NotifyEvent(HTTP_FILE_EVENT event, void* param);
     void drive();
-    void repeatRequest();
     void requestFrom(int rangeStart);
     void onLength(int contentLength);
     void onData(const HTTP_PIECE* piece);
@@ -108,7 +115,7 @@ private:
     int m_firstPieceTimeoutMs = kFirstPieceTimeoutMs;
     int m_nextPieceTimeoutMs = kNextPieceTimeoutMs;
     int m_timeoutMs = kFirstPieceTimeoutMs;
-    int m_repeatsWithoutData = 0;
+    int m_requests = 0;
     Failure m_failure;
     timeval m_lastActivity{};
     bool m_resume = false;

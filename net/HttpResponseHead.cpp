@@ -109,13 +109,26 @@ HeadError HttpResponseHead::readField(const char* line, const char* end) {
     return HeadError::None;
 }
 
+// A repeated field or a list gives the one length more than once; values that differ leave the
+// body's end unknown, and the answer cannot be used.
 HeadError HttpResponseHead::readContentLength(const char* value, const char* end) {
-    if (readDecimal(value, end, m_contentLength) != Number::Ok) {
-        m_contentLength = 0;
-        return HeadError::BadContentLength;
+    for (const char* item = value;;) {
+        const char* comma = static_cast<const char*>(memchr(item, ',', end - item));
+        int length = 0;
+        Number n = readDecimal(item, comma ? comma : end, length);
+        if (n != Number::Ok) {
+            return n == Number::Overflow ? HeadError::TooLarge : HeadError::BadContentLength;
+        }
+        if (m_lengthKnown && length != m_contentLength) {
+            return HeadError::DifferentLengths;
+        }
+        m_contentLength = length;
+        m_lengthKnown = true;
+        if (!comma) {
+            return HeadError::None;
+        }
+        item = comma + 1;
     }
-    m_lengthKnown = true;
-    return HeadError::None;
 }
 
 // "bytes first-last/total": the body holds the bytes from the range start to the total.
@@ -126,7 +139,10 @@ HeadError HttpResponseHead::readContentRange(const char* value, const char* end)
     }
     int total = 0;
     Number n = readDecimal(slash + 1, end, total);
-    if (n == Number::Overflow || (n == Number::Ok && total < m_rangeStart)) {
+    if (n == Number::Overflow) {
+        return HeadError::TooLarge;
+    }
+    if (n == Number::Ok && total < m_rangeStart) {
         return HeadError::BadContentRange;
     }
     if (n == Number::Ok) {

@@ -5,8 +5,10 @@ namespace net {
 /// Why a response head cannot be used.
 enum class HeadError {
     None,
-    BadContentLength,  // Content-Length is not a decimal number that fits into an int
-    BadContentRange,   // the Content-Range total overflows an int or lies below the range start
+    BadContentLength,  // Content-Length is not a decimal number, or not a list of them
+    DifferentLengths,  // Content-Length gives two different values (in two fields or a list)
+    BadContentRange,   // the Content-Range total lies below the range start
+    TooLarge,          // the Content-Length or the Content-Range total does not fit into an int
 };
 
 /// The parts of a response head that decide how its body is read.

@@ -1,5 +1,6 @@
 #include "net/HttpResponseReader.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -48,12 +49,20 @@ ReadOutcome HttpResponseReader::receive(const unsigned char* data, int len) {
     return ReadOutcome::Pending;
 }
 
-ReadOutcome HttpResponseReader::peerClosed() {
-    bool endsAtClose = !m_head.chunked() && !m_head.lengthKnown();
-    if (m_state != State::Body || !endsAtClose || m_buffered == 0) {
+// Every body byte that came is delivered, also when the body is cut short: an owner that asks
+// again goes on from them.
+ReadOutcome HttpResponseReader::peerClosed(bool orderly) {
+    if (m_state != State::Body) {
         return ReadOutcome::Pending;
     }
-    return deliver(false);
+    unsigned generation = m_generation;
+    ReadOutcome outcome = m_buffered > 0 ? deliver(false) : ReadOutcome::Pending;
+    if (generation != m_generation || m_state != State::Body || outcome != ReadOutcome::Pending) {
+        return outcome;
+    }
+    m_state = State::Ignoring;
+    bool endsAtClose = !m_head.chunked() && !m_head.lengthKnown();
+    return orderly && endsAtClose ? ReadOutcome::Complete : ReadOutcome::Pending;
 }
 
 // The head is held in the buffer until its empty line is there; a head that does not fit is never
@@ -72,7 +81,10 @@ ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) 
     m_headComplete = true;
     if (!m_head.statusOk() || m_headError != HeadError::None) {
         m_state = State::Ignoring;
-        return m_head.statusOk() ? ReadOutcome::Malformed : ReadOutcome::Rejected;
+        if (!m_head.statusOk()) {
+            return ReadOutcome::Rejected;
+        }
+        return m_headError == HeadError::TooLarge ? ReadOutcome::TooLarge : ReadOutcome::Malformed;
     }
     if (m_head.lengthKnown() && m_head.contentLength() == 0) {
         // An empty body is whole at once: its length, then complete, and nothing more to read.
@@ -131,7 +143,9 @@ int HttpResponseReader::takeBytes(const unsigned char* data, int len, bool& chun
     if (m_head.chunked()) {
         ChunkOutput out;
         int used = m_chunks.decode(data, len, room, out);
-        if (m_chunks.error() != ChunkError::None) {
+        if (m_chunks.error() == ChunkError::SizeOverflow) {
+            outcome = ReadOutcome::TooLarge;
+        } else if (m_chunks.error() != ChunkError::None) {
             outcome = ReadOutcome::Malformed;
         } else if (out.last) {
             outcome = ReadOutcome::Complete;
@@ -158,6 +172,10 @@ ReadOutcome HttpResponseReader::deliver(bool chunkEnd) {
             m_state = State::Ignoring;  // the page is the gateway's, not the body asked for
             return m_redirectLength > 0 ? ReadOutcome::Redirect : ReadOutcome::Pending;
         }
+    }
+    if (m_buffered > INT_MAX - m_delivered) {
+        m_state = State::Ignoring;  // only a chunked body or one that ends at the close gets here
+        return ReadOutcome::TooLarge;
     }
     m_delivered += m_buffered;
     bool firstPiece = m_delivered == m_buffered;

@@ -12,6 +12,7 @@ enum class ReadOutcome {
     Complete,   // the body is complete
     Rejected,   // the status is neither 200 nor 206
     Malformed,  // the head or the chunk framing cannot be read (see headError, chunkError)
+    TooLarge,   // the body is 2 GiB or longer: its length does not fit into an int
     Redirect,   // the body is the gateway's interstitial page; its target is redirectTarget()
 };
 
@@ -29,8 +30,10 @@ public:
     void reset(int rangeStart, bool checkPage);
     /// Takes received bytes (all of them, always); returns what the owner has to do next.
     ReadOutcome receive(const unsigned char* data, int len);
-    /// Ends a body whose length only the peer's close tells; returns what the owner has to do.
-    ReadOutcome peerClosed();
+    /// Takes the end of the connection: delivers the body bytes still held, and completes a body
+    /// that only the close can end when the peer closed in order (not by a reset); returns what
+    /// the owner has to do. Pending: the response ended before it was complete.
+    ReadOutcome peerClosed(bool orderly);
     /// Returns the status code of the head, 0 before the head is complete.
     int statusCode() const { return m_headComplete ? m_head.statusCode() : 0; }
     /// Returns why the head was refused, HeadError::None when it was not.

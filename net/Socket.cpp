@@ -142,12 +142,12 @@ bool Socket::update() {
             return false;
         }
         LOG_INFO("recv error nRet = %d", error);
-        closeWithEvent();
+        closeWithEvent(false);
         return false;
     }
     if (received == 0) {
         LOG_INFO("closed by server");
-        closeWithEvent();
+        closeWithEvent(true);
         return false;
     }
     m_buffered += static_cast<int>(received);
@@ -257,11 +257,12 @@ void Socket::send(unsigned char* data, int len) {
     if (sent != len) {
         // send() error，len=%d, nRet=%d
         LOG_INFO("send() error\xA3\xAClen=%d, nRet=%d", len, static_cast<int>(sent));
-        closeWithEvent();
+        closeWithEvent(false);
     }
 }
 
-void Socket::closeWithEvent() {
+void Socket::closeWithEvent(bool byPeer) {
+    m_closedByPeer = byPeer;
     close();
     if (m_handler) {
         m_handler->onClose();

@@ -47,6 +47,9 @@ public:
     void close();
     /// Returns true once the connection is established, until it is closed.
     bool isConnected() const { return m_connected; }
+    /// Returns true when the connection that last reported onClose was ended by the peer's
+    /// orderly close, false when a reset, a failed receive or a short send ended it.
+    bool closedByPeer() const { return m_closedByPeer; }
     /// Returns why the last connection attempt failed (NoSuchHost or ConnectFailed); kind None
     /// while none has since connect().
     const Failure& failure() const { return m_failure; }
@@ -62,7 +65,7 @@ private:
     void failConnect(Failure::Kind kind, int code);
     int onRecv(unsigned char* data, int len);
     void offerBuffer();
-    void closeWithEvent();
+    void closeWithEvent(bool byPeer);
 
     bool m_connected = false;
     int m_fd = -1;
@@ -74,6 +77,7 @@ private:
     bool m_resolving = false;            // this socket's name resolution is pending
     bool m_connectWhenResolved = false;  // cleared by close(): the resolution then leads nowhere
     bool m_failPending = false;          // the attempt failed before any socket existed
+    bool m_closedByPeer = false;
     Failure m_failure;
     unsigned short m_port = 0;
     unsigned m_generation = 0;  // advanced by connect(), so loops notice a new connection

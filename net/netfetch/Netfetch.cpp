@@ -102,8 +102,9 @@ const char* Netfetch::usage() {
     return "usage: netfetch URL FILE [--resume] [--retries N] [--timeout SECONDS] [--verbose]\n"
            "  Downloads URL (http://host[:port]/path) into FILE through FILE.tmp.\n"
            "  --resume           goes on from the FILE.tmp that an interrupted run left.\n"
-           "  --retries N        asks again up to N times when the server falls silent\n"
-           "                     (default 3).\n"
+           "  --retries N        asks again up to N times in a row when a try gets no\n"
+           "                     further than the ones before it: the connection closes\n"
+           "                     early or the server falls silent (default 3).\n"
            "  --timeout SECONDS  the silence that counts as falling silent (default 60 s\n"
            "                     before the first byte of an answer, 10 s after each piece).\n"
            "  --verbose          also shows the network library's own log lines.\n";
@@ -158,6 +159,11 @@ void Netfetch::onEvent(void* self, HTTP_FILE_EVENT event, void* param) {
             break;
         case HTTP_FILE_PROGRESS:
             fetch->m_received = value;
+            fetch->m_tries.reached(value);
+            break;
+        case HTTP_FILE_CLOSED:
+            fetch->m_received = value;
+            fetch->m_closed = true;
             break;
         case HTTP_FILE_DONE:
             fetch->m_done = true;
@@ -191,9 +197,14 @@ int Netfetch::run() {
     } else {
         file.download(m_options.url.c_str(), m_options.file.c_str(), true);
     }
+    m_tries = TryCounter(m_startBytes);
+    m_requests = file.getRequests();
     auto nextLine = m_start;
-    while (!m_done && !m_failed && !g_interrupted && !stalled(file)) {
+    while (!m_done && !m_failed && !g_interrupted) {
         file.onTimer(0.001f);
+        if ((m_closed || file.getRequests() != m_requests) && !nextTry(file)) {
+            break;
+        }
         auto now = SteadyClock::now();
         if (now >= nextLine) {
             nextLine = now + std::chrono::milliseconds(100);
@@ -206,10 +217,32 @@ int Netfetch::run() {
     return code;
 }
 
-// The downloader itself never gives up on a silent server; a program that a person waits
-// for does, after the retries it was allowed.
-bool Netfetch::stalled(const HttpFile& file) const {
-    return file.getRepeatsWithoutData() > m_options.retries;
+// A try ends when its connection closes early, and netfetch asks again at once from where the
+// file is; or when the downloader's watchdog has asked again after the silence. The downloader
+// itself never gives up; a program that a person waits for does, once the retries it was
+// allowed got no further. Returns false then.
+bool Netfetch::nextTry(HttpFile& file) {
+    m_lastTryClosed = m_closed;
+    m_closed = false;
+    m_failedTries =
+        m_tries.end(m_lastTryClosed ? TryCounter::End::Closed : TryCounter::End::Silent);
+    if (m_failedTries > m_options.retries) {
+        return false;
+    }
+    if (m_lastTryClosed && file.getRequests() == m_requests) {
+        say("the connection closed after " + bytesSoFar() + "; asking again from byte " +
+            std::to_string(m_received));
+        file.askAgain();
+    }
+    m_requests = file.getRequests();
+    return true;
+}
+
+// A line of its own between the progress lines; on a terminal it takes the bar's place, and
+// the bar is drawn again below it.
+void Netfetch::say(const std::string& line) {
+    std::fprintf(stderr, "%snetfetch: %s\n", m_terminal ? "\r\033[K" : "", line.c_str());
+    std::fflush(stderr);
 }
 
 void Netfetch::show(SteadyClock::time_point now) {
@@ -261,12 +294,7 @@ int Netfetch::finish(SteadyClock::time_point now, HttpFile& file) {
 std::string Netfetch::reasonFor(const HttpFile& file) const {
     const std::string tmp = m_options.file + ".tmp";
     if (!m_failed) {
-        char each[32] = "";
-        if (m_options.timeoutMs > 0) {
-            std::snprintf(each, sizeof each, ", %g s each", m_options.timeoutMs / 1000.0);
-        }
-        return "the server sent no data on " + std::to_string(m_options.retries + 1) +
-               " tries in a row" + each + "; giving up";
+        return gaveUpReason();
     }
     const Failure& failure = file.failure();
     switch (failure.kind) {
@@ -280,6 +308,10 @@ std::string Netfetch::reasonFor(const HttpFile& file) const {
             return "the server answered with HTTP status " + std::to_string(failure.code);
         case Failure::Kind::BadResponse:
             return "the server's answer cannot be read as HTTP";
+        case Failure::Kind::DifferentLengths:
+            return "the server's answer gives two different lengths for the file";
+        case Failure::Kind::TooLarge:
+            return "the file is longer than 2 GiB, which this downloader cannot fetch";
         case Failure::Kind::FileCreate:
             return "cannot create " + tmp + ": " + systemError(failure.code);
         case Failure::Kind::FileWrite:
@@ -290,6 +322,25 @@ std::string Netfetch::reasonFor(const HttpFile& file) const {
         default:
             return "the download failed";
     }
+}
+
+std::string Netfetch::gaveUpReason() const {
+    const std::string tries = std::to_string(m_failedTries) + " tries in a row";
+    if (m_tries.failedSilently()) {
+        char each[32] = "";
+        if (m_options.timeoutMs > 0) {
+            std::snprintf(each, sizeof each, ", %g s each", m_options.timeoutMs / 1000.0);
+        }
+        return "the server sent no data on " + tries + each + "; giving up";
+    }
+    return std::string(m_lastTryClosed ? "the connection closed" : "the server fell silent") +
+           " after " + bytesSoFar() + ", and " + tries + " got no further; giving up";
+}
+
+// "500 of 1000 bytes", or "500 bytes" while the file's length is not known.
+std::string Netfetch::bytesSoFar() const {
+    std::string total = m_total > 0 ? " of " + std::to_string(m_total) : "";
+    return std::to_string(m_received) + total + " bytes";
 }
 
 // An empty FILE.tmp holds nothing to resume from and goes; one with bytes stays for --resume.

@@ -5,6 +5,7 @@
 
 #include "net/HttpFile.h"
 #include "net/netfetch/ProgressLine.h"
+#include "net/netfetch/TryCounter.h"
 
 namespace net {
 
@@ -17,7 +18,7 @@ public:
         std::string file;
         bool resume = false;   // go on from the FILE.tmp an earlier run left
         bool verbose = false;  // show the library's own log lines
-        int retries = 3;       // requests repeated on silence before giving up
+        int retries = 3;       // times in a row to ask again after a try that got no further
         int timeoutMs = 0;     // silence allowed before a repeat; 0: the downloader's own
     };
 
@@ -32,11 +33,14 @@ public:
 
 private:
     static void onEvent(void* self, HTTP_FILE_EVENT event, void* param);
-    bool stalled(const HttpFile& file) const;
+    bool nextTry(HttpFile& file);
+    void say(const std::string& line);
     void show(std::chrono::steady_clock::time_point now);
     void drawBar();
     int finish(std::chrono::steady_clock::time_point now, HttpFile& file);
     std::string reasonFor(const HttpFile& file) const;
+    std::string gaveUpReason() const;
+    std::string bytesSoFar() const;
     std::string keepOrRemovePartial() const;
 
     Options m_options;
@@ -47,6 +51,11 @@ private:
     long long m_startBytes = 0;  // bytes of FILE.tmp that a resumed run starts from
     bool m_done = false;
     bool m_failed = false;
+    bool m_closed = false;  // the connection closed before the file was complete
+    bool m_lastTryClosed = false;
+    int m_requests = 0;     // the downloader's requests when the current try began
+    int m_failedTries = 0;  // tries in a row that got no further
+    TryCounter m_tries{0};
     ProgressLine m_progress;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastLine;

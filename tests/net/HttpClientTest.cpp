@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,19 +16,6 @@ using nettest::ScriptedHttpServer;
 
 namespace {
 
-const std::string kFixtureDir = std::string(POPRUSH_NET_FIXTURES) + "/http/";
-
-std::vector<std::string> fixtureNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(kFixtureDir)) {
-        if (entry.path().extension() == ".txt") {
-            names.push_back(entry.path().stem().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string localUrl(unsigned short port, const std::string& path) {
     return "http://127.0.0.1" + (port == 80 ? std::string() : ":" + std::to_string(port)) + path;
 }
@@ -42,14 +27,14 @@ class HttpFixtureTest : public testing::TestWithParam<std::string> {};
 TEST_P(HttpFixtureTest, RequestAndEventsMatchTheFixture) {
     HttpFixture loaded;
     std::string error;
-    ASSERT_TRUE(loaded.load(kFixtureDir + GetParam() + ".txt", error)) << error;
+    ASSERT_TRUE(loaded.load(nettest::httpFixturePath(GetParam()), error)) << error;
     ScriptedHttpServer server(loaded.port);
     if (!server.listening() && loaded.port != 0) {
         GTEST_SKIP() << "port " << loaded.port << " is taken on this machine";
     }
     ASSERT_TRUE(server.listening());
     HttpFixture fixture = loaded.withPort(server.port());
-    server.play(fixture.connections);
+    server.play(fixture.connections, fixture.later);
 
     net::HttpClient client;
     HttpEventLog log;
@@ -71,7 +56,7 @@ TEST_P(HttpFixtureTest, RequestAndEventsMatchTheFixture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Http, HttpFixtureTest, testing::ValuesIn(fixtureNames()),
+INSTANTIATE_TEST_SUITE_P(Http, HttpFixtureTest, testing::ValuesIn(nettest::httpFixtureNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -378,9 +379,9 @@ TEST_F(HttpFileTest, FailedWriteGoesOnFromWhatReachedTheDisk) {
     EXPECT_EQ(sha(readFile(target)), sha(content));
 }
 
-// An owner that gives up on a silent server counts the repeats, and a program may allow less
+// An owner that gives up on a silent server counts the requests, and a program may allow less
 // silence than the phone's defaults.
-TEST_F(HttpFileTest, RepeatsWithoutDataAreCountedUntilDataComes) {
+TEST_F(HttpFileTest, RequestsAreCountedAndTheSilenceLimitsCanBeSet) {
     std::string content = randomBytes(3000, 9);
     ScriptedHttpServer server;
     server.play({{"", {}}, {"", {}}, chunkThenSilence(content.substr(0, 1000)), {"", {}}});
@@ -388,17 +389,96 @@ TEST_F(HttpFileTest, RepeatsWithoutDataAreCountedUntilDataComes) {
     file.setTimeouts(500, 200);
     file.download(url.c_str(), target.c_str(), true);
     ASSERT_TRUE(tickUntil([&] { return server.connections() == 1; }));
-    EXPECT_EQ(file.getRepeatsWithoutData(), 0);
+    EXPECT_EQ(file.getRequests(), 1);
     silence(500);
-    EXPECT_EQ(file.getRepeatsWithoutData(), 0) << "not yet more than 500 ms";
+    EXPECT_EQ(file.getRequests(), 1) << "not yet more than 500 ms";
     silence(1);
-    EXPECT_EQ(file.getRepeatsWithoutData(), 1);
+    EXPECT_EQ(file.getRequests(), 2);
     ASSERT_TRUE(tickUntil([&] { return server.connections() == 2; }));
     silence(501);
-    EXPECT_EQ(file.getRepeatsWithoutData(), 2);
+    EXPECT_EQ(file.getRequests(), 3);
     ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_PROGRESS, 1000); }));
-    EXPECT_EQ(file.getRepeatsWithoutData(), 0) << "data came";
-    silence(201);
-    EXPECT_EQ(file.getRepeatsWithoutData(), 1) << "200 ms after a piece";
+    silence(200);
+    EXPECT_EQ(file.getRequests(), 3) << "not yet more than 200 ms after a piece";
+    silence(1);
+    EXPECT_EQ(file.getRequests(), 4);
     ASSERT_TRUE(tickUntil([&] { return server.connections() == 4; }));
+}
+
+// A connection that closes before the file is complete is told once, with the bytes written;
+// the downloader itself still waits for its watchdog, and askAgain() does not.
+TEST_F(HttpFileTest, EarlyCloseIsToldAndAskedAgainByTheWatchdogOrAtOnce) {
+    struct Row {
+        const char* name;
+        bool resume;
+        bool askAtOnce;
+        ServerScript second;
+        const char* rangeLine;  // in the second request; null: none
+    } rows[] = {
+        {"watchdog, resume", true, false,
+         answer("206 Partial Content", "Content-Range: bytes 10-19/20\r\n", "abcdefghij"),
+         "\r\nRange: bytes=10-\r\n"},
+        {"at once, resume", true, true,
+         answer("206 Partial Content", "Content-Range: bytes 10-19/20\r\n", "abcdefghij"),
+         "\r\nRange: bytes=10-\r\n"},
+        {"at once, from the start", false, true, answer("200 OK", "", "0123456789abcdefghij"),
+         nullptr},
+    };
+    for (const Row& row : rows) {
+        events.clear();
+        ScriptedHttpServer server;
+        ScriptStep close;
+        close.kind = ScriptStep::Kind::Close;
+        server.play(
+            {{"",
+              {send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n0123456789"), pause(30), close}},
+             row.second});
+        std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+        file.download(url.c_str(), target.c_str(), row.resume);
+        ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_CLOSED); })) << row.name;
+        EXPECT_EQ(lastParam(HTTP_FILE_CLOSED), 10) << row.name;
+        EXPECT_EQ(lastParam(HTTP_FILE_PROGRESS), 10) << row.name;
+        if (row.askAtOnce) {
+            file.askAgain();
+        } else {
+            silence(HttpFile::kNextPieceTimeoutMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(server.connections(), 1u) << row.name << ": not before the time-out";
+            silence(1);
+        }
+        ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); })) << row.name;
+        EXPECT_EQ(file.getRequests(), 2) << row.name;
+        EXPECT_EQ(readFile(target), "0123456789abcdefghij") << row.name;
+        bool ranged = server.request(1).find("\r\nRange: ") != std::string::npos;
+        EXPECT_EQ(ranged, row.rangeLine != nullptr) << row.name << ": " << server.request(1);
+        if (row.rangeLine) {
+            EXPECT_NE(server.request(1).find(row.rangeLine), std::string::npos) << row.name;
+        }
+        int closes = 0;
+        for (const Event& e : events) {
+            closes += e.event == HTTP_FILE_CLOSED;
+        }
+        EXPECT_EQ(closes, 1) << row.name;
+    }
+}
+
+// The length is an int: a file that would grow to 2 GiB fails with that reason, and what it
+// already holds stays as it was. The partial file is sparse, so it takes no room on the disk.
+TEST_F(HttpFileTest, FileGrowingToTwoGibFailsTooLarge) {
+    const long long held = INT_MAX - 5;
+    { std::ofstream(target + ".tmp", std::ios::binary); }
+    fs::resize_file(target + ".tmp", held);
+    ScriptedHttpServer server;
+    server.play({{"",
+                  {send("HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\n\r\n"
+                        "a\r\n0123456789\r\n0\r\n\r\n")}}});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    file.resumeDownload(url.c_str(), target.c_str());
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_FAILED); }));
+    EXPECT_EQ(file.failure().kind, Failure::Kind::TooLarge);
+    EXPECT_FALSE(has(HTTP_FILE_PROGRESS));
+    EXPECT_FALSE(has(HTTP_FILE_DONE));
+    file.close();
+    EXPECT_EQ(static_cast<long long>(fs::file_size(target + ".tmp")), held);
+    EXPECT_FALSE(fs::exists(target));
 }

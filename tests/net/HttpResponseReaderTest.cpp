@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,12 +17,19 @@ using nettest::HttpEventLog;
 
 namespace {
 
+// How the connection goes on after the response's bytes.
+enum class End {
+    Open,   // it stays open
+    Close,  // the peer closes it in order
+    Reset,  // the peer resets it
+};
+
 struct ReaderCase {
     const char* name;
     int rangeStart;
     bool checkPage;
     std::string response;
-    bool peerCloses;     // the connection ends after the response
+    End end;
     std::string events;  // events, then "=outcome" for what ended the response
     std::string body;
 };
@@ -38,7 +46,10 @@ std::string outcomeName(ReadOutcome outcome, const HttpResponseReader& reader) {
         case ReadOutcome::Rejected:
             return "=rejected " + std::to_string(reader.statusCode());
         case ReadOutcome::Malformed:
-            return "=malformed";
+            return reader.headError() == net::HeadError::DifferentLengths ? "=different lengths"
+                                                                          : "=malformed";
+        case ReadOutcome::TooLarge:
+            return "=too large";
         case ReadOutcome::Redirect:
             return "=redirect " + std::string(reader.redirectTarget(), reader.redirectLength());
         default:
@@ -48,87 +59,114 @@ std::string outcomeName(ReadOutcome outcome, const HttpResponseReader& reader) {
 
 const std::vector<ReaderCase>& cases() {
     static const std::vector<ReaderCase> all = {
-        {"length", 0, true, kOk + "Content-Length: 5\r\n\r\nhello", false,
+        {"length", 0, true, kOk + "Content-Length: 5\r\n\r\nhello", End::Open,
          "length 5, data 5, =complete", "hello"},
         {"length 20000 in three pieces", 0, true,
-         kOk + "Content-Length: 20000\r\n\r\n" + fillPattern(20000), false,
+         kOk + "Content-Length: 20000\r\n\r\n" + fillPattern(20000), End::Open,
          "length 20000, data 8024, data 8024, data 3952, =complete", fillPattern(20000)},
         {"field names without regard to case, no blank after the colon", 0, true,
-         kOk + "content-LENGTH:5\r\n\r\nhello", false, "length 5, data 5, =complete", "hello"},
+         kOk + "content-LENGTH:5\r\n\r\nhello", End::Open, "length 5, data 5, =complete", "hello"},
         {"bytes after a complete body are not read", 0, true,
-         kOk + "Content-Length: 2\r\n\r\nhiEXTRA", false, "length 2, data 2, =complete", "hi"},
-        {"status line without reason", 0, true, "HTTP/1.1 200\r\nContent-Length: 1\r\n\r\nx", false,
-         "length 1, data 1, =complete", "x"},
-        {"chunks of 5 and 3", 0, true, kChunked + "5\r\nhello\r\n3\r\nabc\r\n0\r\n\r\n", false,
+         kOk + "Content-Length: 2\r\n\r\nhiEXTRA", End::Open, "length 2, data 2, =complete", "hi"},
+        {"status line without reason", 0, true, "HTTP/1.1 200\r\nContent-Length: 1\r\n\r\nx",
+         End::Open, "length 1, data 1, =complete", "x"},
+        {"chunks of 5 and 3", 0, true, kChunked + "5\r\nhello\r\n3\r\nabc\r\n0\r\n\r\n", End::Open,
          "length 0, data 5, data 3, =complete", "helloabc"},
         {"chunk sizes 1a and 001a", 0, true,
          kChunked + "1a\r\n" + fillPattern(26) + "\r\n001a\r\n" + fillPattern(26) + "\r\n0\r\n\r\n",
-         false, "length 0, data 26, data 26, =complete", fillPattern(26) + fillPattern(26)},
+         End::Open, "length 0, data 26, data 26, =complete", fillPattern(26) + fillPattern(26)},
         {"chunk size of 16 digits", 0, true, kChunked + "0000000000000003\r\nabc\r\n0\r\n\r\n",
-         false, "length 0, data 3, =complete", "abc"},
+         End::Open, "length 0, data 3, =complete", "abc"},
         {"chunk extension and blanks are skipped", 0, true,
-         kChunked + "3 ;name=value\r\nabc\r\n0;last\r\n\r\n", false, "length 0, data 3, =complete",
-         "abc"},
+         kChunked + "3 ;name=value\r\nabc\r\n0;last\r\n\r\n", End::Open,
+         "length 0, data 3, =complete", "abc"},
         {"chunk larger than the buffer: length before the piece that ends it", 0, true,
-         kChunked + "2710\r\n" + fillPattern(10000) + "\r\n0\r\n\r\n", false,
+         kChunked + "2710\r\n" + fillPattern(10000) + "\r\n0\r\n\r\n", End::Open,
          "data 8024, length 0, data 1976, =complete", fillPattern(10000)},
         {"coding name in another case", 0, true,
-         kOk + "Transfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", false,
+         kOk + "Transfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", End::Open,
          "length 0, data 3, =complete", "abc"},
         {"chunks beat Content-Length", 0, true,
          kOk + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
-         false, "length 0, data 5, =complete", "hello"},
+         End::Open, "length 0, data 5, =complete", "hello"},
         {"range: length from Content-Range, not Content-Length", 1000, true,
          "HTTP/1.1 206 Partial\r\nContent-Length: 99\r\nContent-Range: bytes "
          "1000-1009/1010\r\n\r\n0123456789",
-         false, "length 10, data 10, =complete", "0123456789"},
+         End::Open, "length 10, data 10, =complete", "0123456789"},
         {"range answered by 200: the whole body and its Content-Length", 3, true,
-         kOk + "Content-Length: 5\r\n\r\nhello", false, "length 5, data 5, =complete", "hello"},
+         kOk + "Content-Length: 5\r\n\r\nhello", End::Open, "length 5, data 5, =complete", "hello"},
         {"Content-Range without total: length unknown, ends at close", 3, true,
-         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 3-4\r\n\r\nhi", true, "data 2", "hi"},
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 3-4\r\n\r\nhi", End::Close,
+         "data 2, =complete", "hi"},
         {"no length: the last piece comes at the peer's close", 0, true,
-         kOk + "\r\n" + fillPattern(9000), true, "data 8024, data 976", fillPattern(9000)},
+         kOk + "\r\n" + fillPattern(9000), End::Close, "data 8024, data 976, =complete",
+         fillPattern(9000)},
+        {"HTTP/1.0 without a length ends at the close", 0, true, "HTTP/1.0 200 OK\r\n\r\nold",
+         End::Close, "data 3, =complete", "old"},
+        {"nothing before the close: an empty body", 0, true, kOk + "Connection: close\r\n\r\n",
+         End::Close, "=complete", ""},
+        {"no length, but a reset: the bytes that came, never complete", 0, true,
+         kOk + "Connection: close\r\n\r\ncut", End::Reset, "data 3", "cut"},
+        {"close before the announced length: the bytes that came, never complete", 0, true,
+         kOk + "Content-Length: 100\r\n\r\n0123456789", End::Close, "length 100, data 10",
+         "0123456789"},
+        {"close inside a chunk: its bytes, never complete", 0, true,
+         kChunked + "5\r\nhello\r\na\r\nabc", End::Close, "length 0, data 5, data 3", "helloabc"},
+        {"close inside the head: nothing", 0, true, kOk + "Content-Le", End::Close, "", ""},
+        {"the same length in two fields and in a list", 0, true,
+         kOk + "Content-Length: 5\r\ncontent-length:5 , 5\r\n\r\nhello", End::Open,
+         "length 5, data 5, =complete", "hello"},
+        {"two different Content-Length fields", 0, true,
+         kOk + "Content-Length: 1000\r\nContent-Length: 500\r\n\r\n" + fillPattern(1000), End::Open,
+         "=different lengths", ""},
+        {"a list of different lengths", 0, true,
+         kOk + "Content-Length: 500, 1000\r\n\r\n" + fillPattern(1000), End::Open,
+         "=different lengths", ""},
+        {"a list with an empty item", 0, true, kOk + "Content-Length: 5,,5\r\n\r\nhello", End::Open,
+         "=malformed", ""},
+        {"the longest length an int holds", 0, true, kOk + "Content-Length: 2147483647\r\n\r\nab",
+         End::Close, "length 2147483647, data 2", "ab"},
         {"Content-Length 0: complete at once, stray bytes ignored", 0, true,
-         kOk + "Content-Length: 0\r\n\r\nstray", true, "length 0, =complete", ""},
-        {"status 404", 0, true, "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nno", true,
+         kOk + "Content-Length: 0\r\n\r\nstray", End::Close, "length 0, =complete", ""},
+        {"status 404", 0, true, "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nno", End::Close,
          "=rejected 404", ""},
-        {"status line without code", 0, true, "garbage\r\n\r\nbody", false, "=rejected 0", ""},
-        {"head never complete", 0, true, kOk + std::string(9000, 'h'), false, "", ""},
-        {"negative Content-Length", 0, true, kOk + "Content-Length: -5\r\n\r\nhello", false,
+        {"status line without code", 0, true, "garbage\r\n\r\nbody", End::Open, "=rejected 0", ""},
+        {"head never complete", 0, true, kOk + std::string(9000, 'h'), End::Open, "", ""},
+        {"negative Content-Length", 0, true, kOk + "Content-Length: -5\r\n\r\nhello", End::Open,
          "=malformed", ""},
-        {"Content-Length over an int", 0, true, kOk + "Content-Length: 2147483648\r\n\r\n", false,
-         "=malformed", ""},
-        {"Content-Length not a number", 0, true, kOk + "Content-Length: 5x\r\n\r\n", false,
+        {"Content-Length of 2 GiB", 0, true, kOk + "Content-Length: 2147483648\r\n\r\n", End::Open,
+         "=too large", ""},
+        {"Content-Length not a number", 0, true, kOk + "Content-Length: 5x\r\n\r\n", End::Open,
          "=malformed", ""},
         {"Content-Range total below the range start", 1000, true,
-         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1000-1009/999\r\n\r\n", false, "=malformed",
-         ""},
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1000-1009/999\r\n\r\n", End::Open,
+         "=malformed", ""},
         {"Content-Range total over an int", 1, true,
-         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1-2/99999999999\r\n\r\n", false,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1-2/99999999999\r\n\r\n", End::Open,
+         "=too large", ""},
+        {"chunk size not hexadecimal", 0, true, kChunked + "zz\r\nhello\r\n", End::Open,
          "=malformed", ""},
-        {"chunk size not hexadecimal", 0, true, kChunked + "zz\r\nhello\r\n", false, "=malformed",
-         ""},
-        {"chunk size of 17 digits", 0, true, kChunked + "00000000000000003\r\nabc\r\n", false,
+        {"chunk size of 17 digits", 0, true, kChunked + "00000000000000003\r\nabc\r\n", End::Open,
          "=malformed", ""},
-        {"chunk size over an int", 0, true, kChunked + "80000000\r\nabc\r\n", false, "=malformed",
-         ""},
-        {"chunk size line empty", 0, true, kChunked + "\r\nabc\r\n", false, "=malformed", ""},
-        {"chunk data not followed by CR LF", 0, true, kChunked + "3\r\nabcXY3\r\n", false,
+        {"chunk size over an int", 0, true, kChunked + "80000000\r\nabc\r\n", End::Open,
+         "=too large", ""},
+        {"chunk size line empty", 0, true, kChunked + "\r\nabc\r\n", End::Open, "=malformed", ""},
+        {"chunk data not followed by CR LF", 0, true, kChunked + "3\r\nabcXY3\r\n", End::Open,
          "length 0, data 3, =malformed", "abc"},
-        {"size line CR without LF", 0, true, kChunked + "3\rabc", false, "=malformed", ""},
+        {"size line CR without LF", 0, true, kChunked + "3\rabc", End::Open, "=malformed", ""},
         {"interstitial page of a GET redirects", 0, true,
-         kOk + "Content-Length: " + std::to_string(kPage.size()) + "\r\n\r\n" + kPage, false,
+         kOk + "Content-Length: " + std::to_string(kPage.size()) + "\r\n\r\n" + kPage, End::Open,
          "=redirect http://x/y?a=1", ""},
         {"interstitial test only when asked (POST)", 0, false,
-         kOk + "Content-Length: " + std::to_string(kPage.size()) + "\r\n\r\n" + kPage, false,
+         kOk + "Content-Length: " + std::to_string(kPage.size()) + "\r\n\r\n" + kPage, End::Open,
          "length " + std::to_string(kPage.size()) + ", data " + std::to_string(kPage.size()) +
              ", =complete",
          kPage},
         {"interstitial page without target: nothing, also not later", 0, true,
-         kChunked + "20\r\n<onevent type=\"onenterforward\">!\r\n5\r\nhello\r\n0\r\n\r\n", false,
-         "", ""},
+         kChunked + "20\r\n<onevent type=\"onenterforward\">!\r\n5\r\nhello\r\n0\r\n\r\n",
+         End::Open, "", ""},
         {"interstitial mark is case-sensitive", 0, true,
-         kOk + "Content-Length: 31\r\n\r\n<ONEVENT type=\"onenterforward\">", false,
+         kOk + "Content-Length: 31\r\n\r\n<ONEVENT type=\"onenterforward\">", End::Open,
          "length 31, data 31, =complete", "<ONEVENT type=\"onenterforward\">"},
     };
     return all;
@@ -148,8 +186,8 @@ void feed(const ReaderCase& c, const std::vector<int>& sizes, HttpEventLog& log)
                                  static_cast<int>(n));
         at += n;
     }
-    if (outcome == ReadOutcome::Pending && c.peerCloses) {
-        outcome = reader.peerClosed();
+    if (outcome == ReadOutcome::Pending && c.end != End::Open) {
+        outcome = reader.peerClosed(c.end == End::Close);
     }
     if (outcome != ReadOutcome::Pending) {
         log.add(outcomeName(outcome, reader));
@@ -176,6 +214,48 @@ TEST(HttpResponseReaderTest, EveryCaseWholeByteByByteAndInRandomPieces) {
             EXPECT_EQ(c.events, log.events()) << c.name << " (" << split.first << ")";
             EXPECT_EQ(c.body, log.body()) << c.name << " (" << split.first << ")";
         }
+    }
+}
+
+// A body that only the close or its chunks end may grow past what an int counts: it ends too
+// large at the piece that would pass 2 GiB, after every piece below it.
+TEST(HttpResponseReaderTest, BodyGrowingPastTwoGibEndsTooLarge) {
+    const long long wholePieces = INT_MAX / HttpResponseReader::kBufferSize;
+    struct Case {
+        const char* name;
+        std::string head;  // then INT_MAX body bytes, then the tail
+        std::string tail;
+        long long delivered;
+    } cases[] = {
+        {"ended by the close", kOk + "\r\n", std::string(HttpResponseReader::kBufferSize, 'z'),
+         wholePieces * HttpResponseReader::kBufferSize},
+        {"chunked", kChunked + "7fffffff\r\n", "\r\n1\r\nz\r\n0\r\n\r\n", INT_MAX},
+    };
+    for (const Case& c : cases) {
+        HttpResponseReader reader;
+        long long delivered = 0;
+        reader.setHandler(
+            [](void* total, net::HTTPNOTIFY event, void* param) {
+                if (event == net::HTTP_NOTIFY_DATA) {
+                    *static_cast<long long*>(total) += static_cast<net::HTTP_PIECE*>(param)->len;
+                }
+            },
+            &delivered);
+        reader.reset(0, false);
+        auto bytes = [](const std::string& text) {
+            return reinterpret_cast<const unsigned char*>(text.data());
+        };
+        ReadOutcome outcome = reader.receive(bytes(c.head), static_cast<int>(c.head.size()));
+        const std::string block(1 << 20, 'z');
+        for (long long left = INT_MAX; left > 0 && outcome == ReadOutcome::Pending;) {
+            int n = static_cast<int>(std::min<long long>(left, block.size()));
+            outcome = reader.receive(bytes(block), n);
+            left -= n;
+        }
+        EXPECT_EQ(ReadOutcome::Pending, outcome) << c.name;
+        outcome = reader.receive(bytes(c.tail), static_cast<int>(c.tail.size()));
+        EXPECT_EQ(ReadOutcome::TooLarge, outcome) << c.name;
+        EXPECT_EQ(c.delivered, delivered) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/net/support/HttpFixture.h"
 #include "tests/net/support/NginxServer.h"
 #include "tests/net/support/Program.h"
 #include "tests/net/support/ScriptedHttpServer.h"
@@ -47,6 +48,14 @@ std::string readFile(const fs::path& path) {
     return all.str();
 }
 
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 class NetfetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,12 +87,8 @@ protected:
 TEST_F(NetfetchTest, DrawsAProgressBarOnATerminal) {
     Outcome run = runOnTerminal({nginx.url("/slow/file.bin"), target});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    size_t bars = 0;
-    for (size_t at = run.output.find("\r["); at != std::string::npos;
-         at = run.output.find("\r[", at + 1)) {
-        ++bars;
-    }
-    EXPECT_GE(bars, 3u) << "the bar is redrawn as the file comes: " << run.output;
+    EXPECT_GE(occurrences(run.output, "\r["), 3u)
+        << "the bar is redrawn as the file comes: " << run.output;
     EXPECT_NE(run.output.find("100%  2.0 MB / 2.0 MB"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("MB/s"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("netfetch: saved"), std::string::npos) << run.output;
@@ -145,7 +150,7 @@ TEST_F(NetfetchTest, EachFailureSaysWhatWentWrong) {
     nettest::ScriptStep head{
         nettest::ScriptStep::Kind::Send,
         "HTTP/1.1 200 OK\r\nContent-Length: 20000\r\n\r\n" + std::string(9000, 'p'), 0, 0};
-    stalling.play({{"", {head}}, silent});
+    stalling.play({{"", {head}}, silent, silent});
     auto local = [](unsigned short port) {
         return "http://127.0.0.1:" + std::to_string(port) + "/file.bin";
     };
@@ -213,3 +218,69 @@ TEST_F(NetfetchTest, VerboseShowsTheLibrarysLogAndAFailedResumeKeepsItsBytes) {
     EXPECT_NE(run.output.find(target + ".tmp keeps 700000 bytes"), std::string::npos) << run.output;
     EXPECT_EQ(fs::file_size(target + ".tmp"), 700000u);
 }
+
+namespace {
+
+std::vector<std::string> netfetchFixtureNames() {
+    std::vector<std::string> names;
+    for (const std::string& name : nettest::httpFixtureNames()) {
+        nettest::HttpFixture fixture;
+        std::string error;
+        if (fixture.load(nettest::httpFixturePath(name), error) && fixture.netfetchExit >= 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// The server answers of fixtures/http that netfetch is run against, with --timeout and --retries
+// at their defaults: its exit status, what it says and how often, the saved file or the older
+// copy untouched, what FILE.tmp keeps, and the requests it made. The silence limit is 60 s, so
+// a run that waits for it instead of noticing how the answer ended is stopped by the time limit.
+class NetfetchAnswerTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(NetfetchAnswerTest, EndsAsTheFixtureSays) {
+    ASSERT_TRUE(fs::exists(netfetchPath())) << "build the netfetch target first";
+    nettest::HttpFixture loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.load(nettest::httpFixturePath(GetParam()), error)) << error;
+    nettest::ScriptedHttpServer server;
+    ASSERT_TRUE(server.listening());
+    nettest::HttpFixture fixture = loaded.withPort(server.port());
+    server.play(fixture.connections, fixture.later);
+    fs::path dir =
+        fs::temp_directory_path() / ("netfetch-" + std::to_string(getpid()) + "-" + GetParam());
+    fs::create_directories(dir);
+    const std::string target = (dir / "got.bin").string();
+    const std::string older = "the copy from an earlier download";
+    std::ofstream(target, std::ios::binary) << older;
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + fixture.path;
+    Outcome run = nettest::runProgram({"timeout", "20", netfetchPath(), url, target});
+
+    EXPECT_EQ(run.exitCode, fixture.netfetchExit) << run.output;
+    for (const nettest::HttpFixture::Says& says : fixture.netfetchSays) {
+        EXPECT_EQ(occurrences(run.output, says.text), static_cast<size_t>(says.count))
+            << says.text << " in:\n"
+            << run.output;
+    }
+    EXPECT_EQ(readFile(target), run.exitCode == 0 ? fixture.netfetchFile : older);
+    const std::string tmp = target + ".tmp";
+    EXPECT_EQ(fs::exists(tmp) ? static_cast<long long>(fs::file_size(tmp)) : -1,
+              fixture.netfetchTmp);
+    EXPECT_EQ(server.request(0), fixture.connections[0].expectedRequest);
+    if (!fixture.later.expectedRequest.empty()) {
+        EXPECT_GE(server.connections(), 2u);
+        for (size_t i = fixture.connections.size(); i < server.connections(); ++i) {
+            EXPECT_EQ(server.request(i), fixture.later.expectedRequest) << "connection " << i;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetfetchAnswerTest, testing::ValuesIn(netfetchFixtureNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+}  // namespace

@@ -1,12 +1,16 @@
 #include "tests/net/support/HttpFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace nettest {
 
 namespace {
+
+const std::string kFixtureDir = std::string(POPRUSH_NET_FIXTURES) + "/http/";
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
@@ -57,6 +61,21 @@ std::string unescape(const std::string& text) {
     return out;
 }
 
+std::vector<std::string> httpFixtureNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtureDir)) {
+        if (entry.path().extension() == ".txt") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string httpFixturePath(const std::string& name) {
+    return kFixtureDir + name + ".txt";
+}
+
 bool HttpFixture::load(const std::string& file, std::string& error) {
     std::ifstream in(file);
     if (!in) {
@@ -64,6 +83,8 @@ bool HttpFixture::load(const std::string& file, std::string& error) {
         return false;
     }
     connections.assign(1, ServerScript());
+    ServerScript* current = &connections.back();
+    bool fileGiven = false;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.empty() || line[0] == '#') {
@@ -72,7 +93,7 @@ bool HttpFixture::load(const std::string& file, std::string& error) {
         size_t colon = line.find(": ");
         std::string key = colon == std::string::npos ? line : line.substr(0, colon);
         std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
-        ServerScript& script = connections.back();
+        ServerScript& script = *current;
         std::string word, rest;
         splitFirst(value, word, rest);
         if (key == "get" || key == "post") {
@@ -92,20 +113,37 @@ bool HttpFixture::load(const std::string& file, std::string& error) {
             script.steps.push_back(sendStep(fillPattern(atoi(value.c_str())), 0));
         } else if (key == "pause") {
             script.steps.push_back(ScriptStep{ScriptStep::Kind::Pause, "", 0, atoi(value.c_str())});
-        } else if (key == "close") {
-            script.steps.push_back(ScriptStep{ScriptStep::Kind::Close, "", 0, 0});
+        } else if (key == "close" || key == "reset") {
+            ScriptStep::Kind kind =
+                key == "close" ? ScriptStep::Kind::Close : ScriptStep::Kind::Reset;
+            script.steps.push_back(ScriptStep{kind, "", 0, 0});
         } else if (key == "connection") {
             connections.push_back(ServerScript());
+            current = &connections.back();
+        } else if (key == "later") {
+            current = &later;
         } else if (key == "events") {
             events = value;
         } else if (key == "body") {
             body = unescape(value);
         } else if (key == "body-fill") {
             body = fillPattern(atoi(value.c_str()));
+        } else if (key == "netfetch-exit") {
+            netfetchExit = atoi(value.c_str());
+        } else if (key == "netfetch-says") {
+            netfetchSays.push_back({atoi(word.c_str()), unescape(rest)});
+        } else if (key == "netfetch-file") {
+            netfetchFile = unescape(value);
+            fileGiven = true;
+        } else if (key == "netfetch-tmp") {
+            netfetchTmp = atoll(value.c_str());
         } else {
             error = file + ":" + std::to_string(number) + ": unknown directive " + key;
             return false;
         }
+    }
+    if (!fileGiven) {
+        netfetchFile = body;
     }
     return true;
 }
@@ -113,12 +151,16 @@ bool HttpFixture::load(const std::string& file, std::string& error) {
 HttpFixture HttpFixture::withPort(unsigned short serverPort) const {
     HttpFixture fixture = *this;
     std::string text = std::to_string(serverPort);
-    for (ServerScript& script : fixture.connections) {
+    auto replacePort = [&](ServerScript& script) {
         replaceAll(script.expectedRequest, "{port}", text);
         for (ScriptStep& step : script.steps) {
             replaceAll(step.bytes, "{port}", text);
         }
+    };
+    for (ServerScript& script : fixture.connections) {
+        replacePort(script);
     }
+    replacePort(fixture.later);
     replaceAll(fixture.body, "{port}", text);
     return fixture;
 }

@@ -8,15 +8,20 @@
 namespace nettest {
 
 /// One protocol case as data: the request the client makes, the request bytes the server expects
-/// and the bytes it sends back (per connection), and the events the client must raise. The file
-/// holds one directive a line; texts use the escapes \r \n \t \\ \xHH, and {port} stands for the
+/// and the bytes it sends back (per connection), the events the client must raise, and, for a
+/// case that netfetch is run against too, what netfetch must end with. The file holds one
+/// directive a line; texts use the escapes \r \n \t \\ \xHH, and {port} stands for the
 /// server's port:
 ///
 ///     get: /path [range start]       post: /path body       port: 80 (a fixed server port)
 ///     request: text (appended)       send: text (one write) send-pieces: N text (N-byte pieces)
-///     fill: COUNT (pattern bytes)    pause: MS              close
+///     fill: COUNT (pattern bytes)    pause: MS              close          reset (close by RST)
 ///     connection (the next connection's script begins)
+///     later (the script of every connection after the ones above: a repeated request)
 ///     events: length 5, data 5, complete                    body: text   body-fill: COUNT
+///     netfetch-exit: STATUS          netfetch-says: COUNT text (appears COUNT times)
+///     netfetch-file: text (the saved file; the body when not given)
+///     netfetch-tmp: COUNT (bytes left in FILE.tmp; none when not given)
 struct HttpFixture {
     std::string name;
     bool post = false;
@@ -25,8 +30,18 @@ struct HttpFixture {
     std::string postBody;
     unsigned short port = 0;  // 0: any free port
     std::vector<ServerScript> connections;
+    ServerScript later;
     std::string events;
     std::string body;
+
+    struct Says {
+        int count;
+        std::string text;
+    };
+    int netfetchExit = -1;  // -1: netfetch is not run against the case
+    std::vector<Says> netfetchSays;
+    std::string netfetchFile;
+    long long netfetchTmp = -1;  // -1: no FILE.tmp is left
 
     /// Reads a fixture file; returns false and sets error when it cannot be read.
     bool load(const std::string& file, std::string& error);
@@ -34,6 +49,10 @@ struct HttpFixture {
     HttpFixture withPort(unsigned short port) const;
 };
 
+/// Returns the names (without ".txt") of the fixture files under fixtures/http, sorted.
+std::vector<std::string> httpFixtureNames();
+/// Returns the path of the named fixture file.
+std::string httpFixturePath(const std::string& name);
 /// Returns the pattern bytes that fill and body-fill stand for: 'a' to 'z' over and over.
 std::string fillPattern(size_t count);
 /// Turns the escapes \r \n \t \\ \xHH of a fixture text into their bytes.

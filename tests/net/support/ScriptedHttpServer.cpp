@@ -63,8 +63,9 @@ ScriptedHttpServer::~ScriptedHttpServer() {
     stop();
 }
 
-void ScriptedHttpServer::play(std::vector<ServerScript> scripts) {
+void ScriptedHttpServer::play(std::vector<ServerScript> scripts, ServerScript later) {
     m_scripts = std::move(scripts);
+    m_later = std::move(later);
     m_requests.assign(m_scripts.size(), std::string());
     m_thread = std::thread(&ScriptedHttpServer::serve, this);
 }
@@ -103,10 +104,15 @@ void ScriptedHttpServer::serve() {
         {
             std::lock_guard<std::mutex> scope(m_lock);
             index = m_accepted++;
+            if (index >= m_requests.size()) {
+                m_requests.resize(index + 1);
+            }
         }
         if (index < m_scripts.size()) {
             serveConnection(fd, m_scripts[index], index);
             m_finished = index + 1 == m_scripts.size();
+        } else if (!m_later.steps.empty()) {
+            serveConnection(fd, m_later, index);
         }
         close(fd);
     }
@@ -121,6 +127,10 @@ void ScriptedHttpServer::serveConnection(int fd, const ServerScript& script, siz
     for (const ScriptStep& step : script.steps) {
         bool goOn = true;
         if (step.kind == ScriptStep::Kind::Close) {
+            return;
+        }
+        if (step.kind == ScriptStep::Kind::Reset) {
+            reset(fd);
             return;
         }
         if (step.kind == ScriptStep::Kind::Pause) {
@@ -185,6 +195,12 @@ bool ScriptedHttpServer::pause(int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return !m_stopping;
+}
+
+// With a zero linger time, the close that follows sends RST instead of FIN.
+void ScriptedHttpServer::reset(int fd) {
+    linger abort = {1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
 }
 
 void ScriptedHttpServer::holdUntilClosed(int fd) {

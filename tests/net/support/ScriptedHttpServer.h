@@ -30,13 +30,14 @@ public:
     bool listening() const { return m_listenFd >= 0; }
     /// Returns the port listened on.
     unsigned short port() const { return m_port; }
-    /// Starts serving: connection i gets scripts[i]; later connections are closed at once.
-    void play(std::vector<ServerScript> scripts);
+    /// Starts serving: connection i gets scripts[i]; later connections get `later` when it has
+    /// steps, otherwise they are closed at once.
+    void play(std::vector<ServerScript> scripts, ServerScript later = {});
     /// Returns the bytes read as the request of connection i ("" when there was none).
     std::string request(size_t i) const;
     /// Returns how many connections have been accepted.
     size_t connections() const;
-    /// Returns true once every script has been played to its end.
+    /// Returns true once every script of `scripts` has been played to its end.
     bool finished() const { return m_finished; }
     /// Closes everything and ends the thread; called by the destructor.
     void stop();
@@ -48,10 +49,12 @@ private:
     bool sendAll(int fd, const char* data, size_t len);
     bool pause(int ms);
     void holdUntilClosed(int fd);
+    static void reset(int fd);
 
     int m_listenFd = -1;
     unsigned short m_port = 0;
     std::vector<ServerScript> m_scripts;
+    ServerScript m_later;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_finished{false};
