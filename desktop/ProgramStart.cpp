@@ -10,6 +10,7 @@
 #include "desktop/Options.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/GameApplication.h"
 
 int readCommandLine(int argc, char** argv, Options& options, InputScript& script) {
     std::string error;
@@ -48,6 +49,7 @@ int readCommandLine(int argc, char** argv, Options& options, InputScript& script
 }
 
 void configureStorage(const Options& options) {
+    GameApplication::nameStorage();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({options.assetsDir});
     if (!options.dataDir.empty()) {

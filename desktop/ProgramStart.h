@@ -10,6 +10,7 @@ struct Options;
 /// version, or a plain error on standard error), or -1 to go on.
 int readCommandLine(int argc, char** argv, Options& options, InputScript& script);
 
-/// Points the file system at the assets and the data folder of `options`, and fixes the
-/// wall clock at its seed when it has one.
+/// Points the file system at the assets and the data folder of `options` (the game's own
+/// folder unless they name one, known from here on), and fixes the wall clock at its seed
+/// when it has one.
 void configureStorage(const Options& options);

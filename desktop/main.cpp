@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "desktop/DataFolderLock.h"
 #include "desktop/FrameDriver.h"
 #include "desktop/GameRuntime.h"
 #include "desktop/InputScript.h"
@@ -17,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/storage/FileUtils.h"
 
 using engine::Director;
 
@@ -35,6 +38,31 @@ bool runsHeadless(const Options& options) {
         return true;
     }
     return options.headless;
+}
+
+/// Takes the data folder for this program alone before anything in it is read or written;
+/// returns the exit code to stop with, or -1 to go on. A folder that cannot be locked (a
+/// file system without locks) still plays, as it did before there was a lock.
+int lockDataFolder(DataFolderLock& lock) {
+    const std::string dir = engine::FileUtils::getInstance()->locateWritablePath();
+    std::string reason;
+    switch (lock.acquire(dir, reason)) {
+        case DataFolderLock::Outcome::Held:
+            return -1;
+        case DataFolderLock::Outcome::HeldByAnother:
+            std::fprintf(stderr,
+                         "poprush: the game is already running with the data folder \"%s\"; "
+                         "close it first, or give this one another folder with --data-dir\n",
+                         dir.c_str());
+            return 1;
+        case DataFolderLock::Outcome::NotAvailable:
+            break;
+    }
+    engine::log(
+        "poprush: the data folder \"%s\" is not locked (%s); a second game on it "
+        "could save over this one's progress",
+        dir.c_str(), reason.c_str());
+    return -1;
 }
 
 /// Runs frames of 1/60 s onto an offscreen picture, or onto none with --no-draw; returns
@@ -106,9 +134,15 @@ int main(int argc, char** argv) {
     if (code >= 0) {
         return code;
     }
+    configureStorage(options);
+    // Balance runs keep their records in folders of their own.
     if (options.balance) {
-        configureStorage(options);
         return runBalance(options);
+    }
+    DataFolderLock lock;
+    code = lockDataFolder(lock);
+    if (code >= 0) {
+        return code;
     }
     bool headless = runsHeadless(options);
     engine::SdlSession session(headless);
@@ -120,7 +154,6 @@ int main(int argc, char** argv) {
                     session.getVideoDriver().c_str());
         headless = true;
     }
-    configureStorage(options);
     // A run without drawing is a run without sound too: no device, no mixing thread.
     GameRuntime runtime(!options.noDraw);
     engine::View* view = Director::getInstance()->getView();

@@ -96,22 +96,48 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool writeFailed(const std::string& path, const char* step, int error) {
-    log("FileUtils: cannot write \"%s\" (%s: %s); the old file is unchanged", path.c_str(), step,
-        std::strerror(error));
+// A full or unwritable disk fails every save of a launch: one line per file and cause says
+// so, and says that the old file is still there only where there is one.
+bool writeFailed(const std::string& path, const std::string& cause) {
+    logOnce("FileUtils: cannot write \"%s\": %s%s", path.c_str(), cause.c_str(),
+            isRegularFile(path) ? "; the old file is unchanged" : "");
+    return false;
+}
+
+// The file that a write to `path` replaces: `path` itself or, for a symbolic link, the end of
+// its chain of links, so that the link stays a link and its target gets the new bytes. False
+// with the cause for a link that leads nowhere or round in a loop.
+bool followLinks(const std::string& path, std::string& target, std::string& cause) {
+    std::error_code error;
+    if (!fs::is_symlink(path, error)) {
+        target = path;
+        return true;
+    }
+    fs::path resolved = fs::canonical(path, error);
+    if (!error) {
+        target = resolved.string();
+        return true;
+    }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        cause = "its symbolic links go round in a loop";
+    } else if (error == std::errc::no_such_file_or_directory) {
+        cause = "it is a symbolic link to \"" + fs::read_symlink(path, error).string() +
+                "\", which does not exist";
+    } else {
+        cause = "its symbolic link cannot be followed (" + error.message() + ")";
+    }
     return false;
 }
 
 // The first of "name.bad", "name.2.bad", "name.3.bad" ... that is free, so an older
-// kept-aside file is not lost either; "" when the file cannot be moved.
-std::string keepAside(const std::string& path) {
+// kept-aside file is not lost either; "" when none is.
+std::string freeAsideName(const std::string& path) {
     for (int attempt = 1; attempt <= 100; ++attempt) {
         std::string aside = path + (attempt == 1 ? "" : "." + std::to_string(attempt)) + ".bad";
         std::error_code error;
-        if (fs::exists(aside, error)) {
-            continue;
+        if (!fs::exists(fs::symlink_status(aside, error))) {
+            return aside;
         }
-        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
     }
     return "";
 }
@@ -121,14 +147,16 @@ std::string keepAside(const std::string& path) {
 const char kTempMark[] = ".tmp-";
 const size_t kTempSuffixLength = 6;
 
-bool isTempLeftover(const fs::directory_entry& entry) {
+// A leftover of any file, or of the file `of` only when it is not empty.
+bool isTempLeftover(const fs::directory_entry& entry, const std::string& of) {
     const std::string name = entry.path().filename().string();
     const size_t markLength = sizeof kTempMark - 1;
     if (name.size() <= markLength + kTempSuffixLength) {
         return false;
     }
     const size_t mark = name.size() - kTempSuffixLength - markLength;
-    if (name.compare(mark, markLength, kTempMark) != 0) {
+    if (name.compare(mark, markLength, kTempMark) != 0 ||
+        (!of.empty() && name.compare(0, mark, of) != 0)) {
         return false;
     }
     for (size_t i = mark + markLength; i < name.size(); ++i) {
@@ -140,18 +168,32 @@ bool isTempLeftover(const fs::directory_entry& entry) {
     return entry.symlink_status(error).type() == fs::file_type::regular;
 }
 
-// Removes what writes killed half way left in `dir`; nothing else is touched.
-void removeTempLeftovers(const std::string& dir) {
+// Removes what writes killed half way left in `dir` (of the file `of` alone, when given);
+// nothing else is touched.
+void removeTempLeftovers(const std::string& dir, const std::string& of = "") {
     std::error_code error;
     int removed = 0;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
-        if (isTempLeftover(entry) && fs::remove(entry.path(), error)) {
+        if (isTempLeftover(entry, of) && fs::remove(entry.path(), error)) {
             ++removed;
         }
     }
     if (removed > 0) {
         log("FileUtils: removed %d unfinished file(s) that interrupted writes left in \"%s\"",
             removed, dir.c_str());
+    }
+}
+
+// A write through a link happens beside the link's target, which may be in another folder:
+// only the leftovers of that one file are removed there.
+void removeTempLeftoversOfLinks(const std::string& dir) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        std::string target, cause;
+        if (entry.is_symlink(error) && followLinks(entry.path().string(), target, cause)) {
+            const fs::path file(target);
+            removeTempLeftovers(file.parent_path().string(), file.filename().string());
+        }
     }
 }
 
@@ -182,6 +224,28 @@ bool keepModeOf(const std::string& path, int fd) {
         return errno == ENOENT;
     }
     return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Replaces the file `path` (no link) with `bytes` through a file beside it that is synced and
+// renamed over it; returns 0, or the errno of the step that failed, with nothing left beside.
+int replaceFile(const std::string& path, const std::string& bytes) {
+    std::string tempPath;
+    int fd = temporaryFileFor(path, tempPath);
+    if (fd < 0) {
+        return errno;
+    }
+    if (!keepModeOf(path, fd) || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return error;
+    }
+    if (::close(fd) != 0 || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(tempPath.c_str());
+        return error;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -265,14 +329,23 @@ void FileUtils::setApplicationName(const std::string& name, const std::string& d
 }
 
 // The default is worked out on every call, so a name given late or a changed environment
-// takes effect; each new directory is created once.
-std::string FileUtils::getWritablePath() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+// takes effect. The caller holds the lock.
+std::string FileUtils::chooseWritablePath() const {
     const std::string name =
         m_applicationName.empty() ? program_invocation_short_name : m_applicationName;
-    const std::string path = m_writablePath.empty()
-                                 ? asDirectory(defaultWritablePath(name, m_dataDirVariable))
-                                 : m_writablePath;
+    return m_writablePath.empty() ? asDirectory(defaultWritablePath(name, m_dataDirVariable))
+                                  : m_writablePath;
+}
+
+std::string FileUtils::locateWritablePath() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return chooseWritablePath();
+}
+
+// Each new directory is created once.
+std::string FileUtils::getWritablePath() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string path = chooseWritablePath();
     if (path != m_createdWritablePath) {
         std::error_code error;
         fs::create_directories(path, error);
@@ -282,6 +355,7 @@ std::string FileUtils::getWritablePath() {
         } else {
             m_createdWritablePath = path;
             removeTempLeftovers(path);
+            removeTempLeftoversOfLinks(path);
         }
     }
     return path;
@@ -301,21 +375,13 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
             path.c_str());
         return false;
     }
-    std::string tempPath;
-    int fd = temporaryFileFor(path, tempPath);
-    if (fd < 0) {
-        return writeFailed(path, "creating a file beside it", errno);
+    std::string target;
+    std::string cause;
+    if (!followLinks(path, target, cause)) {
+        return writeFailed(path, cause);
     }
-    if (!keepModeOf(path, fd) || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return writeFailed(path, "writing", error);
-    }
-    if (::close(fd) != 0 || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(tempPath.c_str());
-        return writeFailed(path, "closing or renaming", error);
+    if (int error = replaceFile(target, bytes)) {
+        return writeFailed(path, std::strerror(error));
     }
     bool synced = sync == DirectorySync::Later || syncDirectoryOf(path);
     callWriteHook(path);
@@ -340,9 +406,13 @@ void FileUtils::setWriteHook(std::function<void(const std::string& path)> hook) 
 }
 
 // File systems that cannot sync a directory say EINVAL; renames there are as durable as
-// they get.
+// they get. A write through a link renamed beside the link's target, so that is the
+// directory to sync.
 bool FileUtils::syncDirectoryOf(const std::string& path) {
-    const std::string dir = fs::path(path).parent_path().string();
+    std::string target;
+    std::string cause;
+    const std::string dir =
+        fs::path(followLinks(path, target, cause) ? target : path).parent_path().string();
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
     int error = errno;
@@ -350,8 +420,8 @@ bool FileUtils::syncDirectoryOf(const std::string& path) {
         ::close(fd);
     }
     if (!synced) {
-        log("FileUtils: cannot sync the directory of \"%s\" (%s)", path.c_str(),
-            std::strerror(error));
+        logOnce("FileUtils: cannot sync the directory of \"%s\": %s", path.c_str(),
+                std::strerror(error));
     }
     return synced;
 }
@@ -379,7 +449,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
     }
     std::string note;
     if (isInWritableDirectory(path)) {
-        std::string aside = keepAside(path);
+        std::string aside = keepAside(path, text);
         note = aside.empty() ? "; it cannot be renamed aside, so it stays and is not replaced"
                              : "; kept as \"" + aside + "\"";
         if (aside.empty()) {
@@ -389,6 +459,21 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
     log("FileUtils: dictionary file \"%s\" is damaged (%s); read as empty%s", path.c_str(),
         error.c_str(), note.c_str());
     return {};
+}
+
+// A link stays a link: its target is copied aside, beside itself, and the next save
+// replaces the target through the link.
+std::string FileUtils::keepAside(const std::string& path, const std::string& bytes) {
+    std::string target;
+    std::string cause;
+    const std::string aside = followLinks(path, target, cause) ? freeAsideName(target) : "";
+    if (aside.empty()) {
+        return "";
+    }
+    if (target == path) {
+        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
+    }
+    return replaceFile(aside, bytes) == 0 ? aside : "";
 }
 
 void FileUtils::holdDamaged(const std::string& path) {

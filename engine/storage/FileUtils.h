@@ -50,8 +50,12 @@ public:
     /// Returns the per-user writable directory, ending with '/' and created on first use:
     /// the one set by setWritablePath(), else the application's data directory variable,
     /// else $XDG_DATA_HOME/NAME/, else ~/.local/share/NAME/. On creating it, it also removes
-    /// the unfinished files ("FILE.tmp-XXXXXX") that writes killed half way left in it.
+    /// the unfinished files ("FILE.tmp-XXXXXX") that writes killed half way left in it, and
+    /// those of its links' targets beside them.
     std::string getWritablePath();
+    /// Returns the directory that getWritablePath() gives, without creating it or touching
+    /// anything in it (a program locks it before it reads or writes there).
+    std::string locateWritablePath() const;
     /// Makes `dir` the writable directory from now on, whatever the environment says.
     void setWritablePath(const std::string& dir);
 
@@ -62,13 +66,15 @@ public:
 
     /// Replaces the file at `path` with `bytes` so that a crash leaves either the old or
     /// the new file, never a mix: writes beside it, syncs, renames, syncs the directory
-    /// (unless told Later). The new file keeps the old one's permissions (a first one gets
-    /// what the umask allows). Returns true on success; on failure logs a line and the old
-    /// file stays as it was. A damaged file that could not be kept aside is never replaced.
+    /// (unless told Later). A symbolic link stays a link: the file at the end of its chain
+    /// is the one replaced, beside itself; a link to nothing or a loop of links fails. The
+    /// new file keeps the old one's permissions (a first one gets what the umask allows).
+    /// Returns true on success; on failure the old file stays as it was, with one log line
+    /// per file and cause. A damaged file that could not be kept aside is never replaced.
     bool writeFileAtomically(const std::string& path, const std::string& bytes,
                              DirectorySync sync = DirectorySync::Now);
-    /// Syncs the directory holding `path`, so that renames in it are durable; returns true
-    /// on success, logs a line on failure.
+    /// Syncs the directory holding `path` (for a link, the one holding its target), so that
+    /// renames in it are durable; returns true on success, logs a line on failure.
     bool syncDirectoryOf(const std::string& path);
     /// Calls `hook` (nothing when empty) with the path of every file that
     /// writeFileAtomically() replaced, on the writing thread, once the file is in place. The
@@ -78,8 +84,9 @@ public:
     /// Returns the dictionary held in the property-list file `name` (found as by
     /// fullPathForFilename()). A missing file, or one that is not a dictionary, gives an
     /// empty map and one log line; such a file in the writable directory is first renamed
-    /// aside with a ".bad" suffix, so no later write replaces it unseen. When it cannot be
-    /// renamed, it stays in place and writes to it fail for the rest of the process.
+    /// aside with a ".bad" suffix (a link's target is copied aside beside itself), so no
+    /// later write replaces it unseen. When it cannot be kept aside, it stays in place and
+    /// writes to it fail for the rest of the process.
     ValueMap getValueMapFromFile(const std::string& name);
     /// Writes `map` as a property list to `path`, atomically; returns true on success.
     bool writeToFile(const ValueMap& map, const std::string& path,
@@ -90,6 +97,8 @@ private:
     FileUtils() = default;
 
     std::string findFile(const std::string& name) const;
+    std::string chooseWritablePath() const;
+    std::string keepAside(const std::string& path, const std::string& bytes);
     bool isInWritableDirectory(const std::string& path);
     void callWriteHook(const std::string& path);
     void holdDamaged(const std::string& path);

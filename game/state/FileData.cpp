@@ -73,13 +73,13 @@ RecordMap FileData::readDataByMode(ModeType mode) {
     return records;
 }
 
-void FileData::saveDateByMode(ModeType mode, RecordMap records) {
+bool FileData::saveDateByMode(ModeType mode, RecordMap records) {
     if (mode != MODE_EASY && mode != MODE_NORMAL && mode != MODE_HARD) {
-        return;
+        return false;
     }
     engine::ValueMap values;
     for (const auto& [key, value] : records) {
         values.emplace(key, engine::Value(value));
     }
-    engine::FileUtils::getInstance()->writeToFile(values, recordFilePath(mode));
+    return engine::FileUtils::getInstance()->writeToFile(values, recordFilePath(mode));
 }

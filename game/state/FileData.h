@@ -19,8 +19,9 @@ public:
     /// an integer is left out, as if missing, with one log line naming the file and the keys.
     RecordMap readDataByMode(ModeType mode);
     /// Replaces the file of `mode` (1 to 3 only; other modes write nothing) with `records`,
-    /// atomically; a failed write leaves the old file and is only logged.
-    void saveDateByMode(ModeType mode, RecordMap records);
+    /// atomically; returns true when the file holds them. A failed write leaves the old file,
+    /// with a log line.
+    bool saveDateByMode(ModeType mode, RecordMap records);
 
     /// The instance, or null before the first getIns() and after delIns().
     static FileData* m_fileData;

@@ -54,8 +54,10 @@ int levelReachedIn(int mode) {
 }
 
 void storeLevelProgress(int mode, const RecordMap& records, int levelReached) {
-    FileData::getIns()->saveDateByMode(static_cast<ModeType>(mode), records);
+    const bool saved = FileData::getIns()->saveDateByMode(static_cast<ModeType>(mode), records);
     GameData::getIns()->setValueMap(records);
-    setLevelReachedIn(mode, levelReached);
+    if (saved) {
+        setLevelReachedIn(mode, levelReached);
+    }
     storeLevelsReached();
 }

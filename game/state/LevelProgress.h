@@ -11,4 +11,6 @@ int levelReachedIn(int mode);
 /// Stores the progress of a judged level of `mode` (1 to 3): `records` to the mode's
 /// record file and as the session's records, `levelReached` as the session's level
 /// reached of the mode, then every mode's level reached to the settings store, flushed.
+/// When the record file cannot be written, the level reached stays as it was, so that the
+/// settings never name a level that the records on disk keep locked.
 void storeLevelProgress(int mode, const RecordMap& records, int levelReached);

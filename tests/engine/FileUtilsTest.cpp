@@ -14,6 +14,7 @@
 
 #include "engine/storage/PropertyList.h"
 #include "tests/harness/LogCapture.h"
+#include "tests/harness/SmallDisk.h"
 #include "tests/harness/TempDataDir.h"
 
 namespace engine {
@@ -199,6 +200,109 @@ TEST_F(FileUtilsTest, FailedAtomicWritesReportFailureAndChangeNothing) {
     EXPECT_EQ(m_log.countContaining(blocked), 1);
 }
 
+// A player who keeps the game's files elsewhere (a synced folder, a backup) links them into
+// the data folder: a save goes through the links to the file at their end, which is
+// replaced beside itself, keeps its mode, and leaves the links as they were.
+TEST_F(FileUtilsTest, AWriteToALinkReplacesTheFileAtTheEndOfItsChain) {
+    const std::string kept = m_dataDir.path() + "kept/";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it holds
+        std::string target;                                      // below the test directory
+    } cases[] = {
+        {"absolute", {{"mode01.dat", kept + "mode01.dat"}}, "kept/mode01.dat"},
+        {"relative", {{"mode02.dat", "kept/mode02.dat"}}, "kept/mode02.dat"},
+        {"a chain through two folders",
+         {{"mode03.dat", "kept/step.dat"}, {"kept/step.dat", "../kept/deeper/mode03.dat"}},
+         "kept/deeper/mode03.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(m_dataDir.file(c.target), "old");
+        fs::permissions(m_dataDir.file(c.target), fs::perms(0600));
+        for (const auto& [link, holds] : c.links) {
+            fs::create_symlink(holds, m_dataDir.file(link));
+        }
+        const std::string path = m_dataDir.file(c.links.front().first);
+        ASSERT_TRUE(files().writeFileAtomically(path, "new"));
+        for (const auto& [link, holds] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(m_dataDir.file(link))) << link;
+            EXPECT_EQ(fs::read_symlink(m_dataDir.file(link)), holds) << link;
+        }
+        EXPECT_EQ(readBytes(m_dataDir.file(c.target)), "new");
+        EXPECT_EQ(fs::status(m_dataDir.file(c.target)).permissions(), fs::perms(0600));
+    }
+    EXPECT_EQ(filesIn(m_dataDir.path()),
+              (std::vector<std::string>{"kept", "mode01.dat", "mode02.dat", "mode03.dat"}));
+    EXPECT_EQ(filesIn(kept),
+              (std::vector<std::string>{"deeper", "mode01.dat", "mode02.dat", "step.dat"}));
+    EXPECT_EQ(filesIn(kept + "deeper"), std::vector<std::string>{"mode03.dat"});
+    EXPECT_TRUE(m_log.lines().empty());
+}
+
+// Making the missing target would write where the link merely happens to point today; a
+// link to nothing or a loop of links is reported and left as it is.
+TEST_F(FileUtilsTest, AWriteToALinkThatLeadsNowhereFailsAndChangesNothing) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;
+        std::string cause;
+    } cases[] = {
+        {"to a missing file",
+         {{"mode01.dat", "gone/mode01.dat"}},
+         "it is a symbolic link to \"gone/mode01.dat\", which does not exist"},
+        {"round in a loop",
+         {{"mode02.dat", "loop.dat"}, {"loop.dat", "mode02.dat"}},
+         "its symbolic links go round in a loop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        for (const auto& [link, holds] : c.links) {
+            fs::create_symlink(holds, m_dataDir.file(link));
+        }
+        const std::string path = m_dataDir.file(c.links.front().first);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_FALSE(files().writeFileAtomically(path, "new"));
+        }
+        EXPECT_EQ(m_log.lines(),
+                  std::vector<std::string>{"FileUtils: cannot write \"" + path + "\": " + c.cause});
+        for (const auto& [link, holds] : c.links) {
+            EXPECT_EQ(fs::read_symlink(m_dataDir.file(link)), holds) << link;
+        }
+    }
+    EXPECT_EQ(filesIn(m_dataDir.path()),
+              (std::vector<std::string>{"loop.dat", "mode01.dat", "mode02.dat"}));
+}
+
+// A disk that is full fails every save of a launch; the player hears of each file once,
+// and hears that the old file is still there only where there is one.
+TEST_F(FileUtilsTest, AFullDiskFailsEveryWriteWithOneLinePerFile) {
+    harness::SmallDisk disk(64 * 1024);
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "no small disk to fill: " << disk.whyNot();
+    }
+    const std::string saved = disk.file("UserDefault.xml");
+    const std::string fresh = disk.file("mode01.dat");
+    ASSERT_TRUE(files().writeFileAtomically(saved, "old"));
+    ASSERT_TRUE(disk.fillLeaving(0));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_FALSE(files().writeFileAtomically(saved, std::string(5000, 'n')));
+        EXPECT_FALSE(files().writeToFile({{"1_1", Value(0)}}, fresh));
+    }
+    EXPECT_EQ(m_log.lines(),
+              (std::vector<std::string>{
+                  "FileUtils: cannot write \"" + saved +
+                      "\": No space left on device; the old file is unchanged",
+                  "FileUtils: cannot write \"" + fresh + "\": No space left on device"}));
+    EXPECT_EQ(readBytes(saved), "old");
+    EXPECT_EQ(filesIn(disk.path()), (std::vector<std::string>{"UserDefault.xml", "filler"}));
+
+    disk.empty();
+    EXPECT_TRUE(files().writeFileAtomically(saved, "new"));
+    EXPECT_EQ(readBytes(saved), "new");
+}
+
 // The file is replaced by a new one, which would otherwise get the temporary file's own mode.
 TEST_F(FileUtilsTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
     const struct {
@@ -260,14 +364,30 @@ TEST_F(FileUtilsTest, OpeningTheWritableDirectoryRemovesWhatInterruptedWritesLef
             fs::create_symlink(outside, dir + e.name);
         }
     }
+    // A write through a link happens beside its target, in a folder that is not the game's:
+    // there only what writes of that file left is removed.
+    const std::string kept = m_dataDir.path() + "kept/";
+    writeBytes(kept + "mode02.dat", "linked");
+    writeBytes(kept + "mode02.dat.tmp-Qw3rty", "unfinished");
+    writeBytes(kept + "notes.txt.tmp-Qw3rty", "someone's");
+    fs::create_symlink(kept + "mode02.dat", dir + "mode02.dat");
+
     files().setWritablePath(dir);
     EXPECT_EQ(files().getWritablePath(), dir);
     for (const auto& e : entries) {
         EXPECT_EQ(fs::exists(fs::symlink_status(dir + e.name)), !e.removed) << e.name;
     }
     EXPECT_EQ(readBytes(outside), "someone's file");
-    EXPECT_EQ(m_log.lines().size(), 1u);
-    EXPECT_EQ(m_log.countContaining("removed 2 unfinished file(s)"), 1);
+    EXPECT_EQ(filesIn(kept), (std::vector<std::string>{"mode02.dat", "notes.txt.tmp-Qw3rty"}));
+    EXPECT_EQ(m_log.lines().size(), 2u);
+    EXPECT_EQ(m_log.countContaining("removed 2 unfinished file(s) that interrupted writes left "
+                                    "in \"" +
+                                    dir + "\""),
+              1);
+    EXPECT_EQ(m_log.countContaining("removed 1 unfinished file(s) that interrupted writes left "
+                                    "in \"" +
+                                    m_dataDir.path() + "kept\""),
+              1);
 
     writeBytes(dir + "mode03.dat.tmp-ZZZZZZ", "later");
     files().getWritablePath();
@@ -381,6 +501,24 @@ TEST_F(FileUtilsTest, ADamagedFileThatCannotBeKeptAsideIsNeverReplaced) {
 
     const std::string other = m_dataDir.file("mode02.dat");
     EXPECT_TRUE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, other)) << "other files write";
+}
+
+// Renaming a damaged file that is a link would move the link and leave its target to be
+// replaced unseen: the target is copied aside beside itself, and the link stays.
+TEST_F(FileUtilsTest, ADamagedFileBehindALinkIsCopiedAsideAndTheLinkStays) {
+    const std::string path = m_dataDir.file("mode01.dat");
+    const std::string target = m_dataDir.path() + "kept/mode01.dat";
+    writeBytes(target, "<plist><dict><key>1_2</key>");
+    fs::create_symlink(target, path);
+    EXPECT_TRUE(files().getValueMapFromFile(path).empty());
+    EXPECT_EQ(m_log.countContaining("kept as \"" + target + ".bad\""), 1);
+    EXPECT_EQ(readBytes(target + ".bad"), "<plist><dict><key>1_2</key>");
+
+    ASSERT_TRUE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, path));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(files().getValueMapFromFile(path), (ValueMap{{"1_1", Value(0)}}));
+    EXPECT_EQ(filesIn(m_dataDir.path() + "kept"),
+              (std::vector<std::string>{"mode01.dat", "mode01.dat.bad"}));
 }
 
 TEST_F(FileUtilsTest, AMissingDictionaryFileReadsAsEmptyWithOneLogLine) {

@@ -13,6 +13,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PropertyList.h"
 #include "tests/harness/LogCapture.h"
+#include "tests/harness/SmallDisk.h"
 #include "tests/harness/TempDataDir.h"
 
 namespace engine {
@@ -223,6 +224,42 @@ TEST_F(UserDefaultTest, FlushRetriesAWriteThatFailed) {
     fs::remove(storePath());
     EXPECT_TRUE(store().flush());
     EXPECT_EQ(reopened().getIntegerForKey("Mode1_Level_Num", 1), 3);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// On a full disk every set of a launch fails: one line says so, the file keeps what it
+// held, and the first flush after space came back writes every set.
+TEST_F(UserDefaultTest, SetsOnAFullDiskSayItOnceAndReachTheFileOnceThereIsRoom) {
+    harness::SmallDisk disk(64 * 1024);
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "no small disk to fill: " << disk.whyNot();
+    }
+    UserDefault::destroyInstance();
+    FileUtils::getInstance()->setWritablePath(disk.path());
+    store().setIntegerForKey("Mode1_Level_Num", 2);
+    const std::string onDisk = disk.file("UserDefault.xml");
+    ASSERT_TRUE(fs::exists(onDisk));
+    const std::string before = readBytes(onDisk);
+    ASSERT_TRUE(disk.fillLeaving(0));
+    m_log.clear();
+    for (int level = 3; level <= 6; ++level) {
+        store().setIntegerForKey("Mode1_Level_Num", level);
+        store().setBoolForKey("isNeedSound", level % 2 == 0);
+        EXPECT_FALSE(store().flush());
+    }
+    EXPECT_EQ(m_log.lines(), std::vector<std::string>{"FileUtils: cannot write \"" + onDisk +
+                                                      "\": No space left on device; the old "
+                                                      "file is unchanged"});
+    EXPECT_EQ(readBytes(onDisk), before);
+
+    disk.empty();
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(reopened().getIntegerForKey("Mode1_Level_Num", 1), 6);
+    EXPECT_TRUE(store().getBoolForKey("isNeedSound", false));
 }
 
 ino_t inodeOf(const std::string& path) {
