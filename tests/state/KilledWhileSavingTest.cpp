@@ -1,6 +1,7 @@
 // A child process saves in a loop, as the game does at the end of every level and on its
 // first launch, and is killed at random moments. After every kill each file must read whole
-// and hold the old or the new values, with its mode, and no unfinished files may pile up.
+// and hold the old or the new values, with its mode, and no unfinished files may pile up;
+// files linked into the data folder from another one stay links.
 // POPRUSH_KILL_ROUNDS sets the number of kills (scripts/soak-saves runs thousands).
 
 #include <gtest/gtest.h>
@@ -205,15 +206,48 @@ protected:
         return text;
     }
 
-    // Unfinished files and damaged files kept aside, of every kind.
+    // Unfinished files and damaged files kept aside, of every kind, beside the files and
+    // beside the targets of their links.
     int countBeside() const {
         int count = 0;
-        for (const auto& entry : fs::directory_iterator(m_dir.path())) {
-            const std::string name = entry.path().filename().string();
-            count += name.find(".tmp-") != std::string::npos || name.find(".bad") != name.npos;
+        for (const std::string& dir : {m_dir.path(), m_dir.file(kKept)}) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(dir, error)) {
+                const std::string name = entry.path().filename().string();
+                count += name.find(".tmp-") != std::string::npos || name.find(".bad") != name.npos;
+            }
         }
         return count;
     }
+
+    // The files as a player keeps them: in the data folder, or in another folder and linked
+    // into it (a link must lead somewhere, so those start as empty dictionaries).
+    void layOut(bool linked) {
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.file(kKept));
+        for (const char* name : kFiles) {
+            if (linked) {
+                std::ofstream(m_dir.file(kKept) + "/" + name)
+                    << engine::PropertyList::write(Value(ValueMap{}));
+                fs::create_symlink(std::string(kKept) + "/" + name, m_dir.file(name));
+            }
+        }
+    }
+
+    bool areLinks() const {
+        for (const char* name : kFiles) {
+            if (!fs::is_symlink(m_dir.file(name))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr const char* kKept = "kept";
+    static constexpr const char* kFiles[] = {"mode01.dat", "UserDefault.xml"};
+
+    // Kills the saving child again and again; after each kill every file reads whole.
+    void expectWholeSavesAfterKills(bool linked);
 
     // A new start of the program on the directory.
     void expectNoLeftoversOnceOpened() {
@@ -228,6 +262,14 @@ protected:
 };
 
 TEST_F(KilledWhileSavingTest, EveryFileHoldsTheOldOrTheNewSave) {
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "files linked from another folder" : "files in the data folder");
+        layOut(linked);
+        expectWholeSavesAfterKills(linked);
+    }
+}
+
+void KilledWhileSavingTest::expectWholeSavesAfterKills(bool linked) {
     Progress progress;
     for (int round = 0; round < killRounds(); ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
@@ -253,6 +295,7 @@ TEST_F(KilledWhileSavingTest, EveryFileHoldsTheOldOrTheNewSave) {
         }
         ASSERT_EQ(modeOf("mode01.dat"), "644");
         ASSERT_EQ(modeOf("UserDefault.xml"), "644");
+        ASSERT_EQ(areLinks(), linked);
         ASSERT_LE(countBeside(), 1) << "what one kill leaves; the next start removes it";
     }
     EXPECT_GT(progress.lastDone, 0) << "the child got to save";

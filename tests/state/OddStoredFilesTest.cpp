@@ -50,6 +50,7 @@ struct Row {
     // (absent values must be absent), or the very bytes written before (unchanged).
     std::optional<ValueMap> settingsAfter;
     std::optional<RecordMap> recordsAfter;
+    bool linked = false;  // both files are links to files of the same name in "kept/"
 };
 
 class OddStoredFilesTest : public ::testing::Test {
@@ -73,12 +74,23 @@ protected:
         }
     }
 
+    // Puts `bytes` in the data folder as `name`, or behind a link there.
+    void place(const std::string& name, const std::string& bytes, bool linked) const {
+        if (!linked) {
+            write(name, bytes);
+            return;
+        }
+        fs::create_directories(m_dir.file("kept"));
+        write("kept/" + name, bytes);
+        fs::create_symlink("kept/" + name, m_dir.file(name));
+    }
+
     void check(const Row& row) {
         if (row.settings) {
-            write("UserDefault.xml", *row.settings);
+            place("UserDefault.xml", *row.settings, row.linked);
         }
         if (row.records) {
-            write("mode01.dat", *row.records);
+            place("mode01.dat", *row.records, row.linked);
         }
         if (row.noRoomAside) {
             leaveNoRoomAside("UserDefault.xml");
@@ -101,6 +113,8 @@ protected:
         }
         checkSettingsOnDisk(row);
         checkRecordsOnDisk(row);
+        EXPECT_EQ(fs::is_symlink(m_dir.file("UserDefault.xml")), row.linked);
+        EXPECT_EQ(fs::is_symlink(m_dir.file("mode01.dat")), row.linked);
     }
 
     void checkSettingsOnDisk(const Row& row) {
@@ -199,6 +213,17 @@ TEST_F(OddStoredFilesTest, EachOddFileIsReadLoggedAndKeptAsTheTableSays) {
           "kept as " + modeFile.substr(0, modeFile.size() - 1) + ".bad\""},
          firstRun,
          RecordMap{}},
+        {"damaged files behind links are copied aside beside their targets",
+         kGarbage,
+         kGarbage,
+         false,
+         {true, true, {1, 1, 1}},
+         {},
+         {"kept as \"" + m_dir.file("kept/UserDefault.xml.bad") + "\"",
+          "kept as \"" + m_dir.file("kept/mode01.dat.bad") + "\""},
+         firstRun,
+         RecordMap{},
+         true},
         {"damaged files that cannot be kept aside are never replaced",
          kGarbage,
          kGarbage,
