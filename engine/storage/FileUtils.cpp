@@ -350,8 +350,8 @@ std::string FileUtils::getWritablePath() {
         std::error_code error;
         fs::create_directories(path, error);
         if (error) {
-            log("FileUtils: cannot create the writable directory \"%s\": %s", path.c_str(),
-                error.message().c_str());
+            logOnce("FileUtils: cannot create the writable directory \"%s\": %s", path.c_str(),
+                    error.message().c_str());
         } else {
             m_createdWritablePath = path;
             removeTempLeftovers(path);

@@ -303,6 +303,21 @@ TEST_F(FileUtilsTest, AFullDiskFailsEveryWriteWithOneLinePerFile) {
     EXPECT_EQ(readBytes(saved), "new");
 }
 
+// A data folder that cannot be made fails every save of a launch; each cause is told once.
+TEST_F(FileUtilsTest, AWritableDirectoryThatCannotBeMadeIsReportedOnce) {
+    writeBytes(m_dataDir.file("file"), "in the way");
+    const std::string dir = m_dataDir.path() + "file/data/";
+    files().setWritablePath(dir);
+    for (int save = 0; save < 3; ++save) {
+        EXPECT_FALSE(files().writeFileAtomically(files().getWritablePath() + "mode01.dat", "x"));
+    }
+    EXPECT_EQ(
+        m_log.lines(),
+        (std::vector<std::string>{
+            "FileUtils: cannot create the writable directory \"" + dir + "\": Not a directory",
+            "FileUtils: cannot write \"" + dir + "mode01.dat\": Not a directory"}));
+}
+
 // The file is replaced by a new one, which would otherwise get the temporary file's own mode.
 TEST_F(FileUtilsTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
     const struct {
