@@ -248,6 +248,22 @@ int replaceFile(const std::string& path, const std::string& bytes) {
     return 0;
 }
 
+// Keeps a damaged file under the first free ".bad" name beside it; returns that name, or ""
+// when it cannot. A link stays a link: its target is copied aside, beside itself, and the
+// next save replaces the target through the link.
+std::string keepAside(const std::string& path, const std::string& bytes) {
+    std::string target;
+    std::string cause;
+    const std::string aside = followLinks(path, target, cause) ? freeAsideName(target) : "";
+    if (aside.empty()) {
+        return "";
+    }
+    if (target == path) {
+        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
+    }
+    return replaceFile(aside, bytes) == 0 ? aside : "";
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -459,21 +475,6 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
     log("FileUtils: dictionary file \"%s\" is damaged (%s); read as empty%s", path.c_str(),
         error.c_str(), note.c_str());
     return {};
-}
-
-// A link stays a link: its target is copied aside, beside itself, and the next save
-// replaces the target through the link.
-std::string FileUtils::keepAside(const std::string& path, const std::string& bytes) {
-    std::string target;
-    std::string cause;
-    const std::string aside = followLinks(path, target, cause) ? freeAsideName(target) : "";
-    if (aside.empty()) {
-        return "";
-    }
-    if (target == path) {
-        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
-    }
-    return replaceFile(aside, bytes) == 0 ? aside : "";
 }
 
 void FileUtils::holdDamaged(const std::string& path) {

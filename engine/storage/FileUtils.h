@@ -98,7 +98,6 @@ private:
 
     std::string findFile(const std::string& name) const;
     std::string chooseWritablePath() const;
-    std::string keepAside(const std::string& path, const std::string& bytes);
     bool isInWritableDirectory(const std::string& path);
     void callWriteHook(const std::string& path);
     void holdDamaged(const std::string& path);
