@@ -28,6 +28,8 @@ public:
     int wait(double seconds);
     /// Sends SIGTERM to the program.
     void terminate();
+    /// Whether wait() has seen the program end, by itself or by a signal.
+    bool hasEnded() const { return m_ended; }
 
 private:
     pid_t m_pid = -1;

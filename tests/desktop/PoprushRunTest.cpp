@@ -270,6 +270,18 @@ TEST(PoprushRunTest, WithoutADisplayItRunsHeadless) {
     EXPECT_EQ(pngsIn(dir.file("shots")), std::vector<std::string>{"frame-000003.png"});
 }
 
+TEST(PoprushRunTest, AHeadlessRunStopsOnSigterm) {
+    harness::TempDataDir dir;
+    desktoptest::ChildProcess game(
+        {POPRUSH_EXE, "--headless", "--bot", "--frames", "1000000", "--data-dir", dir.file("data")},
+        {}, {}, dir.file("output.txt"));
+    ASSERT_TRUE(game.isStarted());
+    EXPECT_EQ(game.wait(1), -1) << "the run ended by itself: " << readFile(dir.file("output.txt"));
+    game.terminate();
+    game.wait(10);
+    EXPECT_TRUE(game.hasEnded()) << "a headless run kept running after SIGTERM";
+}
+
 /// How a band of a 480 x 800 screenshot looks: the mean of each pixel's brightest channel
 /// and the mean spread between its channels (0 for black, white and greys).
 struct Band {
