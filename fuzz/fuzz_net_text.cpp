@@ -27,6 +27,21 @@ std::vector<char> textOf(const uint8_t* data, size_t size) {
     return text;
 }
 
+// The UTF-8 bytes of the longest run of whole characters from units that fits in room.
+size_t fittingUtf8(const unsigned short* units, int count, int room) {
+    size_t fitting = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned short one[2] = {units[i], 0};
+        char bytes[4];
+        size_t length = static_cast<size_t>(net::unicode_2_utf8(one, bytes));
+        if (fitting + length > static_cast<size_t>(room)) {
+            break;
+        }
+        fitting += length;
+    }
+    return fitting;
+}
+
 void fuzzGb(const char* gb) {
     size_t n = std::strlen(gb);
     std::vector<unsigned short> units(n + 1);
@@ -46,10 +61,16 @@ void fuzzGb(const char* gb) {
     net::unicode_2_utf8(units.data(), utf8FromUnits.data());
     check(std::strcmp(utf8FromUnits.data(), utf8.data()) == 0);
 
-    int room = 1 + static_cast<int>(n % 64);
-    std::vector<char> cut(room);
-    net::gbToUtf8Within(gb, cut.data(), room);
-    check(std::strncmp(cut.data(), utf8.data(), std::strlen(cut.data())) == 0);
+    // The bounded conversion keeps exactly the whole characters that fit, here in
+    // a room cut short and in one just large enough for all of them.
+    int full = static_cast<int>(std::strlen(utf8.data())) + 1;
+    for (int room : {1 + static_cast<int>(n % 64), full}) {
+        std::vector<char> cut(room);
+        net::gbToUtf8Within(gb, cut.data(), room);
+        size_t kept = std::strlen(cut.data());
+        check(kept == fittingUtf8(units.data(), unitCount, room - 1));
+        check(std::strncmp(cut.data(), utf8.data(), kept) == 0);
+    }
 }
 
 void fuzzUtf8(const char* utf8) {

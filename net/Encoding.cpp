@@ -1,19 +1,27 @@
 #include "net/Encoding.h"
 
-#include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "net/Gb2312Table.h"
+
+// Words of text and packed UTF-8 are moved with memcpy, lowest byte first.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the text conversions assume little-endian");
 
 namespace net {
 
 namespace {
 
-constexpr unsigned short kGbFallbackUnit = 0x3000;  // ideographic space
 constexpr unsigned char kGbFirst = 0xA1;
-constexpr unsigned char kGbLast = 0xFE;
 
-bool inGbRange(unsigned char byte) {
-    return byte >= kGbFirst && byte <= kGbLast;
+// The cell of the two-byte code at p in the tables. A code with a byte outside
+// A1-FE reads as A1A1, the ideographic space.
+int gbCell(const unsigned char* p) {
+    unsigned row = static_cast<unsigned>(p[0] - kGbFirst);
+    unsigned column = static_cast<unsigned>(p[1] - kGbFirst);
+    return row < kGbGridSide && column < kGbGridSide ? static_cast<int>(row * kGbGridSide + column)
+                                                     : 0;
 }
 
 // Reads one GB2312 character at p into unit; returns the bytes it took, or 0 at
@@ -26,9 +34,7 @@ int decodeGb(const unsigned char* p, unsigned short* unit) {
     if (p[1] == 0) {
         return 0;
     }
-    *unit = (inGbRange(p[0]) && inGbRange(p[1]))
-                ? kGbToUnicode[(p[0] - kGbFirst) * kGbGridSide + (p[1] - kGbFirst)]
-                : kGbFallbackUnit;
+    *unit = kGbToUnicode[gbCell(p)];
     return 2;
 }
 
@@ -53,10 +59,6 @@ int decodeUtf8(const unsigned char* p, unsigned short* unit) {
     *unit =
         static_cast<unsigned short>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
     return *unit == 0 ? 0 : 3;
-}
-
-int utf8Length(unsigned short unit) {
-    return unit < 0x80 ? 1 : (unit < 0x800 ? 2 : 3);
 }
 
 // Writes unit as UTF-8; returns the bytes written.
@@ -92,6 +94,88 @@ int encodeGb(unsigned short unit, unsigned char* out) {
     out[0] = static_cast<unsigned char>(code >> 8);
     out[1] = static_cast<unsigned char>(code & 0xFF);
     return 2;
+}
+
+// Copies the ASCII run at in to write, stopping at end, at the first other byte
+// or where the next byte would pass writeEnd; returns the bytes copied. While
+// both sides have a word to spare, eight bytes go at once: the word is stored
+// whole and only its leading ASCII counts.
+size_t copyAscii(const unsigned char* in, const unsigned char* end, unsigned char* write,
+                 const unsigned char* writeEnd) {
+    constexpr uint64_t kTopBits = 0x8080808080808080u;
+    const unsigned char* start = in;
+    while (end - in >= 8 && writeEnd - write >= 8) {
+        uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        std::memcpy(write, &word, sizeof word);
+        uint64_t high = word & kTopBits;
+        if (high != 0) {
+            return static_cast<size_t>(in - start) + __builtin_ctzll(high) / 8;
+        }
+        in += 8;
+        write += 8;
+    }
+    while (in < end && write < writeEnd && *in < 0x80) {
+        *write++ = *in++;
+    }
+    return static_cast<size_t>(in - start);
+}
+
+// Writes a character packed as kGbToUtf8 packs it, if it fits before writeEnd;
+// returns the bytes written, or 0 when it does not fit. Where there is room for
+// four bytes all four go at once: the spare ones land where the next character
+// or the terminator goes.
+int putPackedUtf8(uint32_t packed, unsigned char* write, const unsigned char* writeEnd) {
+    int length = static_cast<int>(packed >> 24);
+    if (writeEnd - write >= 3) {
+        std::memcpy(write, &packed, 4);
+    } else if (length <= writeEnd - write) {
+        std::memcpy(write, &packed, 2);  // a two-byte character in the last two bytes
+    } else {
+        return 0;
+    }
+    return length;
+}
+
+// Converts the text from in to end, passing its ASCII runs through as they are
+// and handing every other character to convertOther(in, write), which converts
+// it and moves both past it, or returns false where the conversion ends. Then
+// terminates the output.
+template <typename ConvertOther>
+void convertText(const unsigned char* in, const unsigned char* end, unsigned char* write,
+                 const unsigned char* writeEnd, ConvertOther convertOther) {
+    for (;;) {
+        if (*in < 0x80) {
+            size_t copied = copyAscii(in, end, write, writeEnd);
+            if (copied == 0) {
+                break;
+            }
+            in += copied;
+            write += copied;
+        } else if (!convertOther(in, write)) {
+            break;
+        }
+    }
+    *write = 0;
+}
+
+// Converts the GB2312 text from gb to end to UTF-8 at out, stopping before the
+// first character that would pass outEnd.
+void gbToUtf8(const unsigned char* gb, const unsigned char* end, unsigned char* out,
+              const unsigned char* outEnd) {
+    convertText(gb, end, out, outEnd,
+                [end, outEnd](const unsigned char*& in, unsigned char*& write) {
+                    if (end - in < 2) {
+                        return false;  // a lead byte right before the terminator
+                    }
+                    int written = putPackedUtf8(kGbToUtf8[gbCell(in)], write, outEnd);
+                    if (written == 0) {
+                        return false;
+                    }
+                    in += 2;
+                    write += written;
+                    return true;
+                });
 }
 
 const unsigned char* bytes(const char* text) {
@@ -143,43 +227,35 @@ int unicode_2_utf8(const unsigned short* uc, char* out) {
 }
 
 // The two text-to-text conversions pass each character straight through UCS-2,
-// so they need no working buffer and take texts of any length.
+// so they need no working buffer and take texts of any length. Both measure the
+// text first: knowing where it ends lets ASCII go a word at a time.
 char* utf8_2_gb(const char* utf8, char* out) {
-    const unsigned char* in = bytes(utf8);
-    unsigned char* write = bytes(out);
-    unsigned short unit = 0;
-    for (;;) {
-        // ASCII is the same in both; copying its runs whole is what keeps this
-        // conversion ahead of iconv on mixed text.
-        while (*in != 0 && *in < 0x80) {
-            *write++ = *in++;
-        }
-        int step = decodeUtf8(in, &unit);
-        if (step == 0) {
-            break;
-        }
-        in += step;
-        write += encodeGb(unit, write);
-    }
-    *write = 0;
+    size_t length = std::strlen(utf8);
+    // No character takes more bytes in GB2312 than in UTF-8: the text's own
+    // length is room enough.
+    convertText(bytes(utf8), bytes(utf8) + length, bytes(out), bytes(out) + length,
+                [](const unsigned char*& in, unsigned char*& write) {
+                    unsigned short unit = 0;
+                    int step = decodeUtf8(in, &unit);
+                    if (step == 0) {
+                        return false;
+                    }
+                    in += step;
+                    write += encodeGb(unit, write);
+                    return true;
+                });
     return out;
 }
 
 char* gb_2_utf8(const char* gb, char* out) {
-    return gbToUtf8Within(gb, out, INT_MAX);
+    size_t length = std::strlen(gb);
+    gbToUtf8(bytes(gb), bytes(gb) + length, bytes(out), bytes(out) + length * 3 / 2);
+    return out;
 }
 
 char* gbToUtf8Within(const char* gb, char* out, int room) {
-    const unsigned char* in = bytes(gb);
-    unsigned char* write = bytes(out);
-    int left = room - 1;  // the terminator's byte is kept back
-    unsigned short unit = 0;
-    for (int step; (step = decodeGb(in, &unit)) != 0 && utf8Length(unit) <= left; in += step) {
-        int written = encodeUtf8(unit, write);
-        write += written;
-        left -= written;
-    }
-    *write = 0;
+    // the terminator's byte is kept back
+    gbToUtf8(bytes(gb), bytes(gb) + std::strlen(gb), bytes(out), bytes(out) + room - 1);
     return out;
 }
 

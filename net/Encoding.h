@@ -4,7 +4,8 @@ namespace net {
 
 // Conversions between GB2312 (as code page 936 has it), UCS-2 and UTF-8. Inputs
 // are NUL-terminated and never read past their terminator; results are written
-// NUL-terminated into the caller's room, and nothing allocates. Room the caller
+// NUL-terminated into the caller's room, and nothing allocates. The text-to-text
+// conversions may also write into the room past the terminator. Room the caller
 // gives (n = input length without the terminator):
 //   to UCS-2: n + 1 units;  GB2312 to UTF-8: n * 3 / 2 + 1 bytes;  UTF-8 to GB2312: n + 1 bytes.
 // A sequence cut short by the end of the text (a lone GB2312 lead byte, a UTF-8

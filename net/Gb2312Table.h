@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace net {
 
 /// Rows and cells per row of the GB2312 code grid (bytes A1 to FE).
@@ -15,6 +17,10 @@ constexpr int kGbPageCount = 101;
 /// Unicode of each two-byte code, at (first - 0xA1) * 94 + (second - 0xA1);
 /// U+3000 for the cells that have no pair (rows AA-AF and F8-FE).
 extern const unsigned short kGbToUnicode[kGbGridSide * kGbGridSide];
+
+/// The same cells as UTF-8: the bytes in order from the lowest byte up, their count
+/// (2 or 3) in the highest.
+extern const std::uint32_t kGbToUtf8[kGbGridSide * kGbGridSide];
 
 /// For each high byte of a code point, its page in kUnicodeToGbPages (0: no codes).
 extern const unsigned char kUnicodeToGbPageOf[kGbPageSize];

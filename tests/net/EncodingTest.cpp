@@ -90,10 +90,17 @@ TEST(EncodingTest, EveryTableCodeSurvivesTheRoundTrip) {
     EXPECT_EQ(codes, net::kGbPairCount);
 }
 
+std::string gbToUtf8(const std::string& gb) {
+    std::vector<char> out(gb.size() * 3 / 2 + 1);
+    net::gb_2_utf8(gb.c_str(), out.data());
+    return out.data();
+}
+
 TEST(EncodingTest, TablesAgreeWithTheSystemsCp936BothWays) {
     Iconv decoder("UCS-2LE", "CP936");
     Iconv encoder("CP936", "UCS-2LE");
-    ASSERT_TRUE(decoder.valid() && encoder.valid()) << "iconv has no CP936";
+    Iconv toUtf8("UTF-8", "CP936");
+    ASSERT_TRUE(decoder.valid() && encoder.valid() && toUtf8.valid()) << "iconv has no CP936";
     int agreed = 0;
     for (int first = 0xA1; first <= 0xFE; ++first) {
         for (int second = 0xA1; second <= 0xFE; ++second) {
@@ -107,6 +114,8 @@ TEST(EncodingTest, TablesAgreeWithTheSystemsCp936BothWays) {
             ASSERT_EQ(decodeOne(code), unit) << hex(code) << " decodes differently";
             ASSERT_EQ(encodeOne(unit), encoder.convert(ucs2Bytes(unit)).value_or("?"))
                 << hex(code) << " encodes differently";
+            ASSERT_EQ(hex(gbToUtf8(code)), hex(toUtf8.convert(code).value_or("?")))
+                << hex(code) << " gives different UTF-8";
             ++agreed;
         }
     }
@@ -162,6 +171,9 @@ TEST(EncodingTest, OutsideTheTableGivesTheIdeographicSpace) {
         int count = net::gb_2_uc(c.gb, out);
         EXPECT_EQ(std::vector<unsigned short>(out, out + count), c.units) << c.name;
         EXPECT_EQ(out[count], 0) << c.name;
+        char utf8[32];
+        net::unicode_2_utf8(out, utf8);
+        EXPECT_EQ(hex(gbToUtf8(c.gb)), hex(utf8)) << c.name;
     }
     EXPECT_EQ(encodeOne(0x4E02), "\xA1\xA1") << "a GBK-only character";
     EXPECT_EQ(encodeOne(0x20AC), "\xA1\xA1") << "the euro sign";
@@ -250,6 +262,52 @@ TEST(EncodingTest, ConversionsFitTheRoomTheCallerGives) {
     std::vector<unsigned short> units(ascii.size() + 1);
     EXPECT_EQ(net::utf8_2_unicode(ascii.c_str(), units.data()), 100);
     EXPECT_EQ(net::gb_2_uc(ascii.c_str(), units.data()), 100);
+
+    // ASCII goes a word at a time: each length ends a run at a different place in
+    // the last word, right before the end of the room.
+    for (size_t length = 1; length <= 40; ++length) {
+        std::string text = std::string(length, 'w') + "\xC2\xA4";
+        std::vector<char> gbOut(text.size() + 1);
+        net::utf8_2_gb(text.c_str(), gbOut.data());
+        EXPECT_EQ(gbOut.data(), std::string(length, 'w') + "\xA1\xE8") << length;
+        std::vector<char> utf8Out(length * 3 / 2 + 1);
+        net::gb_2_utf8(std::string(length, 'w').c_str(), utf8Out.data());
+        EXPECT_EQ(utf8Out.data(), std::string(length, 'w')) << length;
+    }
+}
+
+TEST(EncodingTest, BoundedConversionKeepsEveryWholeCharacterThatFits) {
+    // ASCII runs longer than a word around characters of two and three bytes, cut
+    // at every room from none to more than enough.
+    struct Piece {
+        std::string gb;
+        std::string utf8;
+    };
+    std::vector<Piece> pieces;
+    for (const char* word : {"Longer than a word, ", "short ", "and the last one"}) {
+        for (char c : std::string(word)) {
+            pieces.push_back({std::string(1, c), std::string(1, c)});
+        }
+        pieces.push_back({"\xC4\xE3", "\xE4\xBD\xA0"});  // 你
+        pieces.push_back({"\xA8\xA6", "\xC3\xA9"});      // é
+        pieces.push_back({"\xB0\x41", "\xE3\x80\x80"});  // outside the table
+    }
+    std::string gb;
+    for (const Piece& piece : pieces) {
+        gb += piece.gb;
+    }
+    for (int room = 1; room <= static_cast<int>(gb.size()) * 3 / 2 + 1; ++room) {
+        std::string expected;
+        for (const Piece& piece : pieces) {
+            if (expected.size() + piece.utf8.size() > static_cast<size_t>(room - 1)) {
+                break;
+            }
+            expected += piece.utf8;
+        }
+        std::vector<char> out(room);
+        net::gbToUtf8Within(gb.c_str(), out.data(), room);
+        ASSERT_EQ(hex(out.data()), hex(expected)) << "room " << room;
+    }
 }
 
 TEST(EncodingTest, BoundedConversionStopsBeforeACharacterThatDoesNotFit) {

@@ -2,6 +2,8 @@
 // from the JDK's code page 936 converter ("x-mswin-936"), which gives every cell
 // of rows A1-A9 and B0-F7 a Unicode value (private-use ones for the unassigned
 // cells), 7614 in all. The user-defined rows AA-AF and the rows F8-FE are left out.
+// Each cell is written twice: as its Unicode value, and as its UTF-8 bytes packed
+// with their count, which converting text to UTF-8 stores whole.
 //
 // Run from the repository root:
 //     java tools/gb2312/Gb2312Tables.java > net/Gb2312Table.cpp
@@ -23,6 +25,19 @@ public class Gb2312Tables {
     static final int PAGE_SIZE = 256;
     static final int PAGE_COUNT = 101;
 
+    // The UTF-8 bytes of a cell's unit, first byte lowest, and their count in the top
+    // byte. No cell is ASCII, so every one takes two or three bytes.
+    static int packedUtf8(int unit) {
+        if (unit < 0x80) {
+            throw new IllegalStateException(String.format("U+%04X is ASCII", unit));
+        }
+        if (unit < 0x800) {
+            return (0xC0 | unit >> 6) | (0x80 | (unit & 0x3F)) << 8 | 2 << 24;
+        }
+        return (0xE0 | unit >> 12) | (0x80 | ((unit >> 6) & 0x3F)) << 8 | (0x80 | (unit & 0x3F)) << 16
+                | 3 << 24;
+    }
+
     static boolean inTable(int row) {
         return row <= 0xA9 || (row >= 0xB0 && row <= 0xF7);
     }
@@ -36,6 +51,20 @@ public class Gb2312Tables {
             return chars.charAt(0);
         } catch (CharacterCodingException e) {
             throw new IllegalStateException(String.format("%02X%02X does not decode", row, cell), e);
+        }
+    }
+
+    // One comment line per row of the 94 x 94 grid, then its cells, perLine to a line.
+    static void appendGrid(StringBuilder out, int[] grid, int perLine, String format) {
+        for (int row = 0; row < SIDE; row++) {
+            out.append(String.format("    // row %02X\n", row + FIRST));
+            for (int cell = 0; cell < SIDE; cell += perLine) {
+                out.append("   ");
+                for (int i = cell; i < Math.min(cell + perLine, SIDE); i++) {
+                    out.append(" ").append(String.format(format, grid[row * SIDE + i])).append(",");
+                }
+                out.append("\n");
+            }
         }
     }
 
@@ -73,16 +102,14 @@ public class Gb2312Tables {
         out.append("namespace net {\n\n");
         out.append("// clang-format off\n");
         out.append("const unsigned short kGbToUnicode[kGbGridSide * kGbGridSide] = {\n");
-        for (int row = 0; row < SIDE; row++) {
-            out.append(String.format("    // row %02X\n", row + FIRST));
-            for (int cell = 0; cell < SIDE; cell += 12) {
-                out.append("   ");
-                for (int i = cell; i < Math.min(cell + 12, SIDE); i++) {
-                    out.append(String.format(" 0x%04X,", grid[row * SIDE + i]));
-                }
-                out.append("\n");
-            }
+        appendGrid(out, grid, 12, "0x%04X");
+        out.append("};\n\n");
+        int[] packed = new int[grid.length];
+        for (int i = 0; i < grid.length; i++) {
+            packed[i] = packedUtf8(grid[i]);
         }
+        out.append("const std::uint32_t kGbToUtf8[kGbGridSide * kGbGridSide] = {\n");
+        appendGrid(out, packed, 8, "0x%08X");
         out.append("};\n\n");
         // Page 0 of the table has no codes; every 256 code points that hold one get a page.
         int[] pageOf = new int[PAGE_SIZE];
