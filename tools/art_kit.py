@@ -145,6 +145,20 @@ def shrink_mask(mask, pixels):
     return mask
 
 
+def grow_mask(mask, pixels):
+    """The mask dilated by a disc of `pixels` final pixels (a round outline around a shape),
+    cut to the mask's own size."""
+    r = round(pixels * SCALE)
+    pad = Image.new("L", (mask.width + 2 * r, mask.height + 2 * r), 0)
+    pad.paste(mask, (r, r))
+    grown = pad.copy()
+    for dy in range(-r, r + 1):
+        for dx in range(-r, r + 1):
+            if dx * dx + dy * dy <= r * r:
+                grown = ImageChops.lighter(grown, ImageChops.offset(pad, dx, dy))
+    return grown.crop((r, r, r + mask.width, r + mask.height))
+
+
 def glossy(c, mask, base, top_light=0.45, bottom_dark=0.25, border=2.0):
     """Candy look: dark rim, vertical gradient body and a soft highlight on top."""
     c.fill(mask, darker(base, 0.35))

@@ -1,12 +1,16 @@
 """Full-screen pictures (480 x 800), the prop buttons and the digit fonts."""
 
+from statistics import median
+
 from PIL import Image, ImageDraw, ImageFilter
 
 import art_tiles
 from art_kit import (
     SCALE,
     Canvas,
+    font,
     gradient_text,
+    grow_mask,
     polygon_mask,
     rgba,
     star_points,
@@ -79,10 +83,12 @@ FLYING_TILES = [
     (7, 360, 40, 0.9, 12),
     (2, 395, 330, 0.8, -8),
     (1, 30, 340, 0.85, 10),
-    (5, 300, 440, 0.7, 18),
+    (5, 296, 420, 0.7, 18),
 ]
 # the little board: rows of colours, top row first; 0 leaves a cell empty (its tile is popping)
 MINI_BOARD = [[3, 0, 6, 0, 2, 4], [6, 2, 2, 5, 7, 1], [1, 5, 3, 3, 4, 7]]
+# its top edge: the board ends 118 above the screen's bottom, clear of the pulsing prompt
+BOARD_TOP = 478
 
 
 def start_picture():
@@ -94,13 +100,13 @@ def start_picture():
         for col, colour in enumerate(colours):
             if colour:
                 name = "01-2.png" if colour == 1 else f"0{colour}-1.png"
-                c.paste(tiles[name].resize((256, 256), Image.LANCZOS), 38 + col * 68, 500 + row * 68)
+                c.paste(tiles[name].resize((256, 256), Image.LANCZOS), 38 + col * 68, BOARD_TOP + row * 68)
     for colour, x, y, scale, degrees in FLYING_TILES:
         name = "01-1.png" if colour == 1 else f"0{colour}-1.png"
         size = round(64 * scale * SCALE)
         t = tiles[name].resize((size, size), Image.LANCZOS).rotate(degrees, Image.BICUBIC, expand=True)
         c.paste(t, x, y)
-    for x, y, r in ((125, 470, 16), (265, 470, 12), (175, 440, 9), (430, 300, 10), (95, 40, 9)):
+    for x, y, r in ((125, 452, 16), (265, 452, 12), (175, 426, 9), (430, 300, 10), (95, 40, 9)):
         c.fill(polygon_mask(c, star_points(x, y, r, r * 0.3, n=4)), "#ffffff")
     logo = _logo()
     glow, _ = c.mask()
@@ -113,22 +119,37 @@ def start_picture():
     return img
 
 
-def digit_font(cell_w, cell_h, chars, top, bottom, stroke):
-    """A strip of fixed cells, one character each, all drawn at one size that fits every cell."""
-    stroke_w = max(1.5, cell_h / 12)
+def _glyph_mask(ch):
+    """The ink of one character in the display font, large and cropped to its box."""
+    f = font(200)
+    probe = ImageDraw.Draw(Image.new("L", (1, 1)))
+    x0, y0, x1, y1 = probe.textbbox((0, 0), ch, font=f)
+    m = Image.new("L", (x1 - x0, y1 - y0), 0)
+    ImageDraw.Draw(m).text((-x0, -y0), ch, font=f, fill=255)
+    return m
 
-    def glyphs(size):
-        return [gradient_text(ch, size, top, bottom, stroke, stroke_w) for ch in chars]
 
-    size = cell_h * 1.5
-    imgs = glyphs(size)
-    while any(g.width > (cell_w - 1) * SCALE or g.height > cell_h * SCALE for g in imgs):
-        size -= 0.5
-        imgs = glyphs(size)
+def digit_font(cell_w, cell_h, chars, top, bottom, stroke, outline=None):
+    """A strip of fixed cells, one character each. Every glyph is as tall as its cell allows
+    and, but for the narrow '1', as wide: a number's digits then stand close together and
+    read as one word. A round dark outline keeps them apart from any tile or backdrop."""
+    outline = outline or max(1.5, cell_h / 12)
+    box_w, box_h = cell_w * 0.95 - 2 * outline, cell_h - 2 * outline - 1
+    masks = [_glyph_mask(ch) for ch in chars]
+    # one height for the whole font: the cell's, unless that would squeeze the glyphs sideways
+    height = min(box_h, median(m.height * box_w / m.width for ch, m in zip(chars, masks) if ch != "1"))
     strip = Image.new("RGBA", (cell_w * len(chars), cell_h), (0, 0, 0, 0))
-    for i, img in enumerate(imgs):
+    for i, (ch, m) in enumerate(zip(chars, masks)):
+        width = min(box_w, m.width * height / m.height) if ch == "1" else box_w
+        face = m.resize((round(width * SCALE), round(height * SCALE)), Image.LANCZOS)
         c = Canvas(cell_w, cell_h)
-        c.paste_centered(img, cell_w / 2, cell_h / 2)
+        face_mask, _ = c.mask()
+        x, y = round((cell_w * SCALE - face.width) / 2), round((cell_h * SCALE - face.height) / 2)
+        face_mask.paste(face, (x, y))
+        c.fill(grow_mask(face_mask, outline), stroke)
+        paint = Image.new("RGBA", face_mask.size, (0, 0, 0, 0))
+        paint.paste(vertical_gradient(face.size, [(0, top), (1, bottom)]), (x, y))
+        c.fill(face_mask, paint)
         strip.alpha_composite(c.result(), (i * cell_w, 0))
     return strip
 
@@ -138,7 +159,8 @@ def digit_fonts():
     digits = "0123456789"
     return {
         "fonts/number_font01.png": digit_font(25, 30, digits, "#ffffff", "#ffe9a8", "#6a2a12"),
-        "fonts/number_font02.png": digit_font(20, 24, digits, "#ffffff", "#d8f2ff", "#3a2a6a"),
+        # the HUD's score, small on the sky: a saturated face in a heavy outline
+        "fonts/number_font02.png": digit_font(20, 24, digits, "#ffe74a", "#ff9410", "#3a1248", outline=2.5),
         # tinted yellow by the game, so drawn white with a dark rim that the tint keeps dark
         "fonts/number_font03.png": digit_font(55, 59, digits, "#ffffff", "#e8e8e8", "#5a2a10"),
         "fonts/digital.png": digit_font(33, 50, digits, "#fff6a0", "#ff8a1e", "#6a1a10"),

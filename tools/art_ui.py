@@ -4,7 +4,7 @@ Sizes follow the layouts the screens use: every child a screen places on one
 of these pictures lands inside it (positions noted beside each size).
 """
 
-from PIL import ImageDraw
+from PIL import Image, ImageChops, ImageDraw
 
 import art_icons
 from art_people import girl
@@ -30,6 +30,8 @@ GREEN = "#4cc35a"
 ORANGE = "#ff9b2e"
 BLUE = "#3d8ff0"
 GOLD = "#ffc928"
+PANEL_FRAME = 8  # how far in from the dialog panel's edges its face begins
+PANEL_TRAY = 64  # the height of the tray along the panel's bottom that holds the buttons
 
 
 def caption(w, h, text, top="#ffffff", bottom="#ffe27a", stroke="#8a2d5c"):
@@ -57,21 +59,29 @@ def pill(c, box, base, radius=None):
 
 
 def button(w, h, base, icon, label):
-    """A glossy pill with a white pictogram on the left and a one-word label."""
+    """A glossy pill filling its picture, its shadow within it, with a white pictogram on
+    the left and a one-word label."""
     c = Canvas(w, h)
-    pill(c, (2, 2, w - 2, h - 5), base)
+    pill(c, (1, 1, w - 1, h - 4), base)
     mid = (h - 3) / 2
-    r = h * 0.21
-    icon(c, 9 + r, mid, r, "#ffffff")
-    left = 2 * r + 13
+    r = h * 0.22
+    icon(c, 8 + r, mid, r, "#ffffff")
+    left = 2 * r + 11
     text = fit_text(
         lambda s: text_layer(label, s, fill="#ffffff", stroke=darker(base, 0.45), stroke_w=2),
-        w - left - 9,
-        h - 16,
-        h * 0.5,
+        w - left - 7,
+        h - 12,
+        h * 0.55,
     )
-    c.paste_centered(text, (left + w - 7) / 2, mid)
+    c.paste_centered(text, (left + w - 6) / 2, mid)
     return c.result()
+
+
+def pad(img, left=0, top=0, right=0, bottom=0):
+    """The picture on a larger transparent one, with that many free pixels on each side."""
+    out = Image.new("RGBA", (img.width + left + right, img.height + top + bottom), (0, 0, 0, 0))
+    out.paste(img, (left, top))
+    return out
 
 
 def round_button(size, base, icon, icon_scale=0.36):
@@ -101,17 +111,24 @@ def prop_icon(size, kind):
 
 
 def dialog_panel(w, h):
-    """The cream card of every dialog; 480 x 410 so the titles at y 355-365 sit on it."""
+    """The cream card of every dialog, its frame close to the picture's edge: the titles at
+    y 355-365 sit on it and the button rows centred 30 above its bottom lie inside the frame
+    (whose face begins PANEL_FRAME in from every edge)."""
     c = Canvas(w, h)
-    outer = rounded_rect_mask(c, (6, 6, w - 6, h - 6), 30)
-    c.shadow(outer, 0, 4, 4, (0, 0, 0, 120))
-    c.fill(outer, darker(ORANGE, 0.2))
-    rim = shrink_mask(outer, 3)
+    outer = rounded_rect_mask(c, (1, 1, w - 1, h - 1), 26)
+    c.fill(outer, darker(ORANGE, 0.3))
+    rim = rounded_rect_mask(c, (3, 3, w - 3, h - 3), 24)
     c.fill(rim, vertical_gradient(c.img.size, [(0, lighter(ORANGE, 0.35)), (1, ORANGE)]))
-    face = shrink_mask(rim, 7)
+    f = PANEL_FRAME
+    face = rounded_rect_mask(c, (f, f, w - f, h - f), 20)
+    c.shadow(face, 0, 1.5, 1.5, (120, 50, 0, 110))
     c.fill(face, vertical_gradient(c.img.size, [(0, "#fffdf6"), (1, "#ffecc9")]))
+    # a deeper tray along the bottom holds the button rows
+    tray, d = c.mask()
+    d.rectangle(c.box(0, h - PANEL_TRAY, w, h), fill=255)
+    c.fill(ImageChops.multiply(tray, face), "#ffdca6")
     d = ImageDraw.Draw(c.img)
-    d.rounded_rectangle(c.box(22, 22, w - 22, h - 22), radius=c.s(20), outline=rgba("#f6cf98"), width=c.s(2))
+    d.line(c.points([(f + 10, h - PANEL_TRAY), (w - f - 10, h - PANEL_TRAY)]), fill=rgba("#f3bf7a"), width=c.s(2))
     return c.result()
 
 
@@ -284,19 +301,22 @@ def ui_frames():
     f["error.png"] = error_mark(100)
     f["game_btn_bang.png"] = prop_icon(72, "bang")
     f["game_btn_time.png"] = prop_icon(72, "time")
-    # dialogs: panel 480 x 410, titles at (240..290, 355..365), buttons centred at y 30
+    # dialogs: panel 480 x 410, titles at (240..290, 355..365), button rows centred at
+    # (240, 30): three 100 wide 70 apart (pause, success) or two 120 apart (fail, at 0.9)
     f["normal_dialog.png"] = dialog_panel(480, 410)
     f["pause_dialog_title.png"] = ribbon_title(300, 58, "Paused", BLUE)
     f["fail_dialog_title.png"] = ribbon_title(300, 58, "Time's Up!", "#e8504a")
-    f["success_dialog_title.png"] = ribbon_title(300, 50, "Level Clear!", GREEN)
+    # placed at x 290, 50 right of the panel's centre: free room on the right centres the banner
+    f["success_dialog_title.png"] = pad(ribbon_title(280, 50, "Level Clear!", GREEN), right=100)
     f["setting_title.png"] = ribbon_title(300, 58, "Settings", ORANGE)
     f["dialog_txt1.png"] = panel_text(250, 72, "Bomb: clears every tile\nof one colour", 22)
     f["dialog_txt2.png"] = panel_text(250, 72, "Clock: fills the timer\nback up to 30 seconds", 22)
-    f["again_btn.png"] = button(110, 54, ORANGE, art_icons.replay, "Again")
-    f["return_btn.png"] = button(110, 54, BLUE, art_icons.grid, "Menu")
-    f["resume_btn.png"] = button(110, 54, GREEN, art_icons.play, "Play")
-    f["next_btn.png"] = button(110, 54, GREEN, art_icons.forward, "Next")
-    f["success_girl.png"] = girl(196, 290, "#5a3a2a", PINK, cheer=True)
+    f["again_btn.png"] = button(100, 44, ORANGE, art_icons.replay, "Again")
+    f["return_btn.png"] = button(100, 44, BLUE, art_icons.grid, "Menu")
+    f["resume_btn.png"] = button(100, 44, GREEN, art_icons.play, "Play")
+    f["next_btn.png"] = button(100, 44, GREEN, art_icons.forward, "Next")
+    # her picture's left edge is the panel's: she stands clear of its frame
+    f["success_girl.png"] = pad(girl(180, 290, "#5a3a2a", PINK, cheer=True), left=16)
     f["success_star_ok.png"] = big_star(62, True)
     f["success_star_bg.png"] = big_star(62, False)
     f["succcess_socre.png"] = panel_text(90, 36, "Score", 28)
@@ -306,9 +326,10 @@ def ui_frames():
     f["setting_words_2.png"] = panel_text(160, 40, "Music", 30)
     f["setting_btn_open.png"] = toggle(108, 40, True)
     f["setting_btn_close.png"] = toggle(108, 40, False)
-    f["setting_submit.png"] = button(132, 54, GREEN, art_icons.play, "OK")
-    # start screen prompt; it pulses to 1.5 x, so at most 320 wide
-    f["start_butn.png"] = button(280, 76, PINK, art_icons.play, "Tap to Start")
+    f["setting_submit.png"] = button(120, 44, GREEN, art_icons.play, "OK")
+    # start screen prompt, its picture's bottom on the screen's: it pulses to 1.5 x about its
+    # centre, so at most 320 wide and with a sixth of its height free below
+    f["start_butn.png"] = pad(button(280, 76, PINK, art_icons.play, "Tap to Start"), bottom=16)
     # mode choice: cards 460 x 240 at y 660 / 400 / 140 on the background
     # one host per mode, each with her own hair style; she stands 19 up from the card's bottom
     hosts = [("#6b3e26", "#53c26b"), ("#e0a23a", ORANGE), ("#2b2340", "#e8504a")]
