@@ -7,6 +7,7 @@ vector library beyond Pillow.
 
 import math
 import os
+import subprocess
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
@@ -261,8 +262,11 @@ def regular_polygon(cx, cy, r, n, rot=-90):
 
 
 def save_png(img, path):
+    """Writes `img` as a PNG, recompressed by zopflipng: the same pixels, in fewer bytes that
+    also decode faster than Pillow's own."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, format="PNG", optimize=True)
+    img.save(path, format="PNG")
+    subprocess.run(["zopflipng", "-y", path, path], check=True, stdout=subprocess.DEVNULL)
 
 
 def save_jpg(img, path):

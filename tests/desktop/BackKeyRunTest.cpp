@@ -49,7 +49,7 @@ TEST(BackKeyRunTest, BackAnywhereElseDoesNothing) {
         "300 back\n"         // the game
         "310 tap 450 770\n"  // the pause button
         "320 back\n"         // the pause dialog
-        "330 tap 240 225\n"  // its return button, to the level choice
+        "330 tap 240 240\n"  // its return button, to the level choice
         "410 tap 64 64\n"    // the way back to the mode choice
         "490 back\n"         // the mode choice: the end
         "600 tap 240 400\n";

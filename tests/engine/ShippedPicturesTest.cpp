@@ -2,11 +2,16 @@
 // the sizes the game's layout relies on come out exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "tests/engine/backend/PictureFiles.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/LogCapture.h"
 
@@ -28,22 +33,39 @@ TEST_F(ShippedPicturesTest, SheetFramesAndImagesHaveTheirSizes) {
     ASSERT_GT(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist"), 0);
     Sprite* tile = Sprite::createWithSpriteFrameName("01-1.png");
     EXPECT_EQ(tile->getContentSize(), Size(64, 64));
-    EXPECT_EQ(tile->getTexture()->getContentSize(), Size(1024, 1640));
+    EXPECT_EQ(tile->getTexture()->getContentSize(), Size(1024, 1636));
     EXPECT_EQ(Sprite::create("img/background.jpg")->getContentSize(), Size(480, 800));
     EXPECT_EQ(Sprite::create("effect/lizi_1.png")->getContentSize(), Size(128, 128));
     EXPECT_TRUE(logs.lines().empty()) << logs.lines()[0];
 }
 
+struct DigitFont {
+    const char* file;
+    int width;
+    int height;
+};
+const DigitFont kDigitFonts[] = {{"fonts/number_font01.png", 25, 30},
+                                 {"fonts/number_font02.png", 20, 24},
+                                 {"fonts/number_font03.png", 55, 59},
+                                 {"fonts/digital.png", 33, 50}};
+
+/// How wide the ink of the glyph in cell `cell` of `strip` is: the columns holding a pixel
+/// above 60 % alpha.
+int inkWidth(const backendtest::Picture& strip, const DigitFont& font, int cell) {
+    int first = font.width, last = -1;
+    for (int x = 0; x < font.width; ++x) {
+        for (int y = 0; y < font.height; ++y) {
+            if (strip.at(cell * font.width + x, y).a > 153) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last < first ? 0 : last - first + 1;
+}
+
 TEST_F(ShippedPicturesTest, DigitFontsHoldTenCellsOfTheirSize) {
-    const struct {
-        const char* file;
-        int width;
-        int height;
-    } fonts[] = {{"fonts/number_font01.png", 25, 30},
-                 {"fonts/number_font02.png", 20, 24},
-                 {"fonts/number_font03.png", 55, 59},
-                 {"fonts/digital.png", 33, 50}};
-    for (const auto& font : fonts) {
+    for (const DigitFont& font : kDigitFonts) {
         LabelAtlas* label =
             LabelAtlas::create("0123456789", font.file, font.width, font.height, '0');
         ASSERT_NE(label->getTexture(), nullptr) << font.file;
@@ -53,6 +75,22 @@ TEST_F(ShippedPicturesTest, DigitFontsHoldTenCellsOfTheirSize) {
                       (static_cast<int>(strip.height) / font.height),
                   10)
             << font.file << " is " << strip.width << " x " << strip.height;
+    }
+}
+
+// Digits that fill their cells stand close together and read as one number ("1" alone
+// may stay narrow).
+TEST_F(ShippedPicturesTest, DigitGlyphsFillTheirCellsWidth) {
+    for (const DigitFont& font : kDigitFonts) {
+        backendtest::Picture strip(std::string(POPRUSH_ASSETS_DIR) + "/" + font.file);
+        ASSERT_TRUE(strip.isLoaded()) << font.file;
+        std::vector<int> widths;
+        for (int digit : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
+            widths.push_back(inkWidth(strip, font, digit));
+        }
+        std::nth_element(widths.begin(), widths.begin() + 4, widths.end());
+        EXPECT_GE(widths[4] * 5, font.width * 4)
+            << font.file << ": the median digit is " << widths[4] << " of " << font.width;
     }
 }
 
