@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/event/KeyCode.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/MenuItemImage.h"
@@ -48,6 +52,25 @@ std::string screenOf(engine::Scene* scene) {
 }
 
 const char* const kKinds[] = {"pause", "fail", "success"};
+
+/// Where the picture `sprite` lies on the screen, in design units.
+engine::Rect placedRect(const engine::Sprite* sprite) {
+    const engine::Size& size = sprite->getContentSize();
+    engine::Vec2 a = sprite->convertToWorldSpace({0, 0});
+    engine::Vec2 b = sprite->convertToWorldSpace({size.width, size.height});
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                        std::abs(b.y - a.y));
+}
+
+std::string describe(const engine::Rect& r) {
+    std::ostringstream out;
+    out << "(" << r.getMinX() << ", " << r.getMinY() << ") to (" << r.getMaxX() << ", "
+        << r.getMaxY() << ")";
+    return out.str();
+}
+
+// The panel's face, where its content belongs, begins this far in from its picture's edges.
+constexpr float kPanelFrame = 8;
 
 TEST_F(DialogTest, ATouchBesideTheButtonsDoesNothing) {
     // The panel, the dim, and where the board, the pause button and the props lie beneath.
@@ -116,6 +139,33 @@ TEST_F(DialogTest, ButtonsActDuringThePopInAndLeadWhereTheySay) {
         EXPECT_EQ(data()->getCurrentMode(), 2) << name;
         EXPECT_EQ(data()->getCurrentLevel(), std::string(c.button) == "next_btn.png" ? 5 : 4)
             << name;
+    }
+}
+
+// Both pictures of every button, the normal and the pressed one, at the panel's full size.
+TEST_F(DialogTest, EveryButtonLiesInsideThePanelsFrame) {
+    for (const char* kind : kKinds) {
+        open(kind);
+        m_harness.advance(1.0f);
+        engine::Sprite* panel = m_harness.findSpritesWithFrame("normal_dialog.png").front();
+        ASSERT_EQ(panel->getScale(), 1.0f) << kind;
+        const engine::Rect outer = placedRect(panel);
+        const engine::Rect face(outer.getMinX() + kPanelFrame, outer.getMinY() + kPanelFrame,
+                                outer.size.width - 2 * kPanelFrame,
+                                outer.size.height - 2 * kPanelFrame);
+        auto buttons = m_harness.findAll<engine::MenuItemImage>(panel);
+        EXPECT_EQ(buttons.size(), std::string(kind) == "fail" ? 2u : 3u) << kind;
+        for (engine::MenuItemImage* button : buttons) {
+            for (engine::Node* image : {button->getNormalImage(), button->getPressedImage()}) {
+                auto* picture = dynamic_cast<engine::Sprite*>(image);
+                ASSERT_NE(picture, nullptr) << kind;
+                const engine::Rect placed = placedRect(picture);
+                EXPECT_TRUE(face.containsPoint(placed.origin) &&
+                            face.containsPoint({placed.getMaxX(), placed.getMaxY()}))
+                    << kind << " " << picture->getSpriteFrameName() << " at " << describe(placed)
+                    << ", the panel's face " << describe(face);
+            }
+        }
     }
 }
 
