@@ -11,6 +11,7 @@
 #include "desktop/InputScript.h"
 #include "desktop/Options.h"
 #include "desktop/ProgramStart.h"
+#include "desktop/WindowIcon.h"
 #include "desktop/WindowLoop.h"
 #include "desktop/balance/BalanceRun.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -109,6 +110,7 @@ int runWindow(const Options& options, const InputScript& script, engine::View& v
     if (!window) {
         return 1;
     }
+    window->setIcon(WindowIcon::png, WindowIcon::size);
     window->setTraceInput(options.traceInput);
     WindowLoop loop(options, script, *window);
     while (loop.runTurn()) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -117,15 +118,17 @@ protected:
             << output;
         return backendtest::Picture(dir.file(run + "/frame-000060.png"));
     }
-    /// Resizes the window `id` and waits until the game has drawn at the new size.
-    void resize(const std::string& id, const std::string& w, const std::string& h) {
+    /// Resizes the window `id` to `w` x `h` and waits until it is `settled` ("WxH", the game's
+    /// shape nearest to the size asked) and the game has drawn at that size.
+    void resize(const std::string& id, const std::string& w, const std::string& h,
+                const std::string& settled) {
         x("xdotool windowsize " + id + " " + w + " " + h);
         EXPECT_TRUE(waitFor(5,
                             [&] {
-                                return x("xdotool getwindowgeometry " + id).find(w + "x" + h) !=
+                                return x("xdotool getwindowgeometry " + id).find(settled) !=
                                        std::string::npos;
                             }))
-            << "window size " << w << "x" << h;
+            << "window size " << w << "x" << h << " settling at " << settled;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // two held-frame redraws
     }
     /// What the X server shows of the window `id`.
@@ -189,7 +192,7 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicksAlsoWhenResized) {
             log = dir.file(run + ".log");
             game = startHeldWindow(run, c.renderer);
             backendtest::Picture small = headlessPicture(run + "-small", "360x600");
-            backendtest::Picture big = headlessPicture(run + "-big", "720x1000");
+            backendtest::Picture big = headlessPicture(run + "-big", "426x710");
             ASSERT_TRUE(small.isLoaded() && big.isLoaded()) << name;
             ASSERT_TRUE(waitFor(
                 20,
@@ -207,19 +210,20 @@ TEST_F(XvfbTest, WindowShowsTheHeadlessPictureAndMapsClicksAlsoWhenResized) {
             ASSERT_EQ(shown.getHeight(), 600) << name;
             difference = meanDifference(shown, small);
 
-            // The held frame is drawn again at the new size.
-            resize(id, "720", "1000");
+            // Resized out of the game's shape, the window takes the nearest size of it and
+            // draws the held frame again there, unstretched.
+            resize(id, "780", "500", "426x710");
             backendtest::Picture resized = screenshot(id, run + "-resized");
-            ASSERT_EQ(resized.getWidth(), 720) << name;
-            ASSERT_EQ(resized.getHeight(), 1000) << name;
+            ASSERT_EQ(resized.getWidth(), 426) << name;
+            ASSERT_EQ(resized.getHeight(), 710) << name;
             resizedDifference = meanDifference(resized, big);
 
             // Clicks last: a tap changes the picture.
-            x("xdotool mousemove --window " + id + " 180 250 click 1");
+            x("xdotool mousemove --window " + id + " 142 142 click 1");
             EXPECT_TRUE(
-                waitFor(10, [&] { return clickLogged(log, "(180, 250)", "(120.0, 600.0)"); }))
+                waitFor(10, [&] { return clickLogged(log, "(142, 142)", "(160.0, 640.0)"); }))
                 << name << ": " << readFile(log);
-            resize(id, "360", "600");
+            resize(id, "360", "600", "360x600");
             x("xdotool mousemove --window " + id + " 90 150 click 1");
             EXPECT_TRUE(
                 waitFor(10, [&] { return clickLogged(log, "(90, 150)", "(120.0, 600.0)"); }))
@@ -264,6 +268,59 @@ TEST_F(XvfbTest, EscapeOnTheModeChoiceClosesTheWindowAndKeepsTheProgress) {
     EXPECT_EQ(code, 0) << readFile(log);
     EXPECT_TRUE(x("xdotool search --name '^My Game$'").empty()) << "the window is closed";
     EXPECT_EQ(desktoptest::filesIn(data), stored);
+}
+
+TEST_F(XvfbTest, TheWindowCarriesTheGamesIcon) {
+    if (!desktoptest::hasProgram("xprop")) {
+        GTEST_SKIP() << "xprop is not installed";
+    }
+    std::unique_ptr<ChildProcess> game = startHeldWindow("icon", "software");
+    const std::string id = gameWindow();
+    ASSERT_FALSE(id.empty()) << readFile(dir.file("icon.log"));
+    EXPECT_NE(x("xprop -id " + id + " _NET_WM_ICON").find("Icon (128 x 128)"), std::string::npos)
+        << x("xprop -id " + id + " _NET_WM_ICON | head -n 1");
+    game->terminate();
+    EXPECT_EQ(game->wait(10), 0) << readFile(dir.file("icon.log"));
+}
+
+// In level 1 of the first mode (the board is the same for the same seed), resized out of
+// shape: a click on a tile of a group of three at the top pops it, and the score moves.
+TEST_F(XvfbTest, AClickOnATileOfTheResizedWindowPopsItsGroup) {
+    std::ofstream(dir.file("to-level.txt")) << "20 tap 240 400\n100 tap 240 660\n180 tap 76 560\n";
+    std::unique_ptr<ChildProcess> game =
+        startWindow("pop", "software",
+                    {"--script", dir.file("to-level.txt"), "--frames", "100000", "--trace-input",
+                     "--seed-time", kSeedTime, "--screenshot-dir", dir.file("pop-shots"), "--every",
+                     "300", "--data-dir", dir.file("pop-data")});
+    const std::string log = dir.file("pop.log");
+    const std::string id = gameWindow();
+    ASSERT_FALSE(id.empty()) << readFile(log);
+    // The level's scene has faded in by frame 300.
+    ASSERT_TRUE(waitFor(30, [&] {
+        return !readFile(dir.file("pop-shots/frame-000300.png")).empty();
+    })) << readFile(log);
+    resize(id, "780", "500", "426x710");
+    // The score label's place in the window: 100 to 220 across, 728 to 752 up, at 426 / 480.
+    auto score = [&](const std::string& run) {
+        backendtest::Picture shown = screenshot(id, run);
+        std::vector<engine::Color4B> pixels;
+        for (int py = 43; py < 64; ++py) {
+            for (int px = 89; px < 195; ++px) {
+                pixels.push_back(shown.at(px, py));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<engine::Color4B> before = score("before");
+    // The top row's third tile, design (180, 600).
+    x("xdotool mousemove --window " + id + " 160 178 click 1");
+    EXPECT_TRUE(waitFor(10, [&] {
+        return readFile(log).find("ROW-->7,COL-->2") != std::string::npos;
+    })) << readFile(log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(score("after") != before) << "the score did not change";
+    game->terminate();
+    EXPECT_EQ(game->wait(10), 0) << readFile(log);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <numeric>
 
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
@@ -20,6 +24,45 @@ void requestSurface(const GLContextAttrs& attrs) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+}
+
+/// The shape of `design` in whole numbers: 480 x 800 is 3 x 5.
+SDL_Point shapeOf(const Size& design) {
+    int w = std::max(1, static_cast<int>(std::lround(design.width)));
+    int h = std::max(1, static_cast<int>(std::lround(design.height)));
+    int common = std::gcd(w, h);
+    return SDL_Point{w / common, h / common};
+}
+
+/// The largest rectangle of `shape` in `width` x `height`, at its centre.
+SDL_Rect pictureIn(SDL_Point shape, int width, int height) {
+    int w = width, h = height;
+    if (static_cast<long>(width) * shape.y <= static_cast<long>(height) * shape.x) {
+        h = static_cast<int>(std::lround(static_cast<double>(width) * shape.y / shape.x));
+    } else {
+        w = static_cast<int>(std::lround(static_cast<double>(height) * shape.x / shape.y));
+    }
+    return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+/// The multiple of `shape` nearest to `width` x `height`, no larger than `room`.
+SDL_Point nearestSize(SDL_Point shape, int width, int height, SDL_Point room) {
+    double along = static_cast<double>(shape.x) * width + static_cast<double>(shape.y) * height;
+    long k = std::lround(along / (shape.x * shape.x + shape.y * shape.y));
+    k = std::max(1L, std::min({k, static_cast<long>(room.x / shape.x),
+                               static_cast<long>(room.y / shape.y)}));
+    return SDL_Point{static_cast<int>(k) * shape.x, static_cast<int>(k) * shape.y};
+}
+
+/// The room a window has on its display inside its borders; unbounded when SDL cannot tell.
+SDL_Point roomFor(SDL_Window* window) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) {
+        return SDL_Point{INT_MAX, INT_MAX};
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+    return SDL_Point{usable.w - left - right, usable.h - top - bottom};
 }
 
 }  // namespace
@@ -54,15 +97,30 @@ std::unique_ptr<SdlWindow> SdlWindow::open(View& view) {
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, View& view)
-    : m_window(window), m_renderer(std::move(renderer)), m_view(&view) {
+    : m_window(window),
+      m_renderer(std::move(renderer)),
+      m_view(&view),
+      m_shape(shapeOf(view.getDesignResolutionSize())),
+      m_keepsShape((SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0) {
     Size size = getSize();
-    m_view->setFrameSize(size.width, size.height);
+    fitTo(static_cast<int>(size.width), static_cast<int>(size.height));
     m_nextFrame = SDL_GetPerformanceCounter();
 }
 
 SdlWindow::~SdlWindow() {
     m_renderer.reset();  // the renderer goes before its window
     SDL_DestroyWindow(m_window);
+}
+
+bool SdlWindow::setIcon(const unsigned char* png, std::size_t size) {
+    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(png, static_cast<int>(size)), 1);
+    if (!icon) {
+        log("window: cannot read the icon: %s", IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 Size SdlWindow::getSize() const {
@@ -120,30 +178,79 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
 }
 
 void SdlWindow::sendTouch(TouchStep step, int id, const Vec2& at) {
+    const Vec2 inPicture(at.x - static_cast<float>(m_picture.x),
+                         at.y - static_cast<float>(m_picture.y));
     if (m_traceInput) {
         static const char* const names[] = {"began", "moved", "ended"};
-        Vec2 design = m_view->windowToDesign(at);
+        Vec2 design = m_view->windowToDesign(inPicture);
         log("input: touch %d %s at window (%.0f, %.0f), design (%.1f, %.1f)", id,
             names[static_cast<int>(step)], at.x, at.y, design.x, design.y);
     }
     switch (step) {
         case TouchStep::Began:
-            m_view->touchBegan(id, at);
+            m_view->touchBegan(id, inPicture);
             break;
         case TouchStep::Moved:
-            m_view->touchMoved(id, at);
+            m_view->touchMoved(id, inPicture);
             break;
         case TouchStep::Ended:
-            m_view->touchEnded(id, at);
+            m_view->touchEnded(id, inPicture);
             break;
     }
+}
+
+void SdlWindow::fitTo(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return;  // nothing to show
+    }
+    m_picture = pictureIn(m_shape, width, height);
+    m_view->setFrameSize(static_cast<float>(m_picture.w), static_cast<float>(m_picture.h));
+    placeOutput(width, height);
+    if (m_picture.w == width && m_picture.h == height) {
+        m_askedFrom = SDL_Point{0, 0};  // in shape: a later size is asked about afresh
+    } else if (m_keepsShape) {
+        askForShape(width, height);
+    }
+}
+
+// The renderer draws the design stretched over the whole output; SDL's scale shrinks that
+// onto the picture and its viewport moves it there (SDL clears the whole output, bars too).
+void SdlWindow::placeOutput(int width, int height) {
+    SDL_Renderer* renderer = SDL_GetRenderer(m_window);
+    if (m_picture.w == width && m_picture.h == height) {
+        SDL_RenderSetScale(renderer, 1, 1);
+        SDL_RenderSetViewport(renderer, nullptr);
+        return;
+    }
+    Size output = m_renderer->getOutputSize();
+    float scaleX = static_cast<float>(m_picture.w) / static_cast<float>(width);
+    float scaleY = static_cast<float>(m_picture.h) / static_cast<float>(height);
+    float pixelsX = output.width / static_cast<float>(width);
+    float pixelsY = output.height / static_cast<float>(height);
+    SDL_RenderSetScale(renderer, scaleX, scaleY);
+    // The viewport is given in scaled units.
+    SDL_Rect viewport{static_cast<int>(std::lround(m_picture.x * pixelsX / scaleX)),
+                      static_cast<int>(std::lround(m_picture.y * pixelsY / scaleY)),
+                      static_cast<int>(output.width), static_cast<int>(output.height)};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+
+void SdlWindow::askForShape(int width, int height) {
+    if ((SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0 ||
+        (m_askedFrom.x == width && m_askedFrom.y == height)) {
+        return;  // the window manager's size: the picture stays letterboxed
+    }
+    m_askedFrom = SDL_Point{width, height};
+    SDL_Point size = nearestSize(m_shape, width, height, roomFor(m_window));
+    log("window: %d x %d is not the game's shape, asking for %d x %d", width, height, size.x,
+        size.y);
+    SDL_SetWindowSize(m_window, size.x, size.y);
 }
 
 void SdlWindow::handleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            m_view->setFrameSize(static_cast<float>(event.window.data1),
-                                 static_cast<float>(event.window.data2));
+            fitTo(event.window.data1, event.window.data2);
             break;
         case SDL_WINDOWEVENT_LEAVE:
             endMouseTouch();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL_rect.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,11 +18,15 @@ union SDL_Event;
 namespace engine {
 
 /// The game's window: made from the view's name and frame size, drawn by an
-/// SdlRenderer, and the source of the view's input. The mouse is touch 0 and
-/// always goes began -> moved -> ended (a touch still down when the mouse leaves
-/// the window or the window loses focus is ended there); fingers are touches
-/// 1 and up; Escape and the back key are key release BACK. Losing focus or being
-/// minimised is the application's background call, coming back its foreground call.
+/// SdlRenderer, and the source of the view's input. The picture keeps the design's shape:
+/// a window the player resizes to another shape is asked for the nearest size of that
+/// shape, and while it has another (a window manager's maximised or tiled window, say) the
+/// picture is the largest of that shape at its centre, black around it, and the view takes
+/// its touches there; a page's canvas, which does not resize, keeps its size. The mouse is
+/// touch 0 and always goes began -> moved -> ended (a touch still down when the mouse
+/// leaves the window or the window loses focus is ended there); fingers are touches 1 and
+/// up; Escape and the back key are key release BACK. Losing focus or being minimised is
+/// the application's background call, coming back its foreground call.
 class SdlWindow {
 public:
     /// A window for `view` (retained) at its frame size times its zoom, with the surface
@@ -34,6 +41,9 @@ public:
     SdlRenderer& getRenderer() { return *m_renderer; }
     /// The window's size in its own pixels.
     Size getSize() const;
+    /// Shows the PNG of `size` bytes at `png` as the window's icon; false after logging a
+    /// line when it cannot be read.
+    bool setIcon(const unsigned char* png, std::size_t size);
 
     /// Hands every waiting event to handleEvent(); false once the window was closed.
     bool pumpEvents();
@@ -54,6 +64,14 @@ private:
 
     /// Hands one touch step at window pixel `at` to the view.
     void sendTouch(TouchStep step, int id, const Vec2& at);
+    /// Lays the picture into a window of `width` x `height` pixels, and asks a resizable
+    /// window of another shape for the design's.
+    void fitTo(int width, int height);
+    /// Makes SDL draw the renderer's frame, which fills the output, into the picture alone.
+    void placeOutput(int width, int height);
+    /// Asks once per size for the size of the design's shape nearest to `width` x `height`,
+    /// unless the window manager holds the window maximised or full screen.
+    void askForShape(int width, int height);
     void handleWindowEvent(const SDL_Event& event);
     void mouseButton(const SDL_Event& event);
     void finger(const SDL_Event& event);
@@ -65,6 +83,10 @@ private:
     SDL_Window* m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
     RefPtr<View> m_view;
+    SDL_Point m_shape;        // the design's shape in whole numbers: 3 x 5 for 480 x 800
+    bool m_keepsShape;        // a resizable window, asked back into shape
+    SDL_Rect m_picture{};     // where the picture lies in the window
+    SDL_Point m_askedFrom{};  // the last size asked to leave
     bool m_mouseDown = false;
     Vec2 m_lastMouse;
     std::map<int64_t, int> m_fingers;  // SDL finger id -> touch id

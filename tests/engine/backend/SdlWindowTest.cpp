@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/LogCapture.h"
 
 using namespace engine;
 
@@ -168,12 +171,56 @@ TEST_F(SdlWindowTest, FingersAreTheirOwnTouchesAndTheirMouseCopiesAreSkipped) {
     EXPECT_EQ(steps, (Steps{"1 began 240,400", "1 moved 120,600", "1 ended 120,600"}));
 }
 
-TEST_F(SdlWindowTest, ResizedWindowMapsTouchesToTheSameDesignPlaces) {
+// A window of the game's shape shows the picture whole; one of another shape shows it at
+// its centre, as large as it fits, and is asked for the nearest size of the game's shape.
+TEST_F(SdlWindowTest, ResizedWindowKeepsThePicturesShapeAndMapsTouchesIntoIt) {
     ASSERT_NE(window, nullptr);
-    feed({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 720, 1000),
-          mouseButton(SDL_MOUSEBUTTONDOWN, 360, 500), mouseButton(SDL_MOUSEBUTTONUP, 720, 0)});
-    EXPECT_EQ(Director::getInstance()->getView()->getFrameSize(), Size(720, 1000));
-    EXPECT_EQ(steps, (Steps{"0 began 240,400", "0 ended 480,800"}));
+    const struct {
+        int width, height;
+        Size picture;
+        SDL_Point centre, topLeft, bottomRight;  // the picture's, in window pixels
+        Size askedFor;
+    } cases[] = {
+        {720, 1200, {720, 1200}, {360, 600}, {0, 0}, {720, 1200}, {360, 600}},  // not asked
+        {780, 500, {300, 500}, {390, 250}, {240, 0}, {540, 500}, {426, 710}},
+        {300, 700, {300, 500}, {150, 350}, {0, 100}, {300, 600}, {387, 645}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.width) + " x " + std::to_string(c.height);
+        steps.clear();
+        feed({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, c.width, c.height),
+              mouseButton(SDL_MOUSEBUTTONDOWN, c.centre.x, c.centre.y),
+              mouseMotion(c.topLeft.x, c.topLeft.y),
+              mouseButton(SDL_MOUSEBUTTONUP, c.bottomRight.x, c.bottomRight.y)});
+        EXPECT_EQ(Director::getInstance()->getView()->getFrameSize(), c.picture) << name;
+        EXPECT_EQ(steps, (Steps{"0 began 240,400", "0 moved 0,800", "0 ended 480,0"})) << name;
+        EXPECT_EQ(window->getSize(), c.askedFor) << name;
+    }
+}
+
+// A window manager that keeps the window at its size is asked once; the picture stays
+// letterboxed in it.
+TEST_F(SdlWindowTest, AWindowKeptOutOfShapeIsAskedOnce) {
+    ASSERT_NE(window, nullptr);
+    harness::LogCapture logs;
+    feed({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 780, 500),
+          windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 780, 500),
+          mouseButton(SDL_MOUSEBUTTONDOWN, 390, 250), mouseButton(SDL_MOUSEBUTTONUP, 240, 0)});
+    EXPECT_EQ(logs.lines(),
+              (Steps{"window: 780 x 500 is not the game's shape, asking for 426 x 710"}));
+    EXPECT_EQ(Director::getInstance()->getView()->getFrameSize(), Size(300, 500));
+    EXPECT_EQ(steps, (Steps{"0 began 240,400", "0 ended 0,800"}));
+}
+
+TEST_F(SdlWindowTest, TheWindowCarriesItsIcon) {
+    ASSERT_NE(window, nullptr);
+    std::ifstream file(std::string(POPRUSH_ASSETS_DIR) + "/effect/spark.png", std::ios::binary);
+    std::vector<unsigned char> png((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(window->setIcon(png.data(), png.size()));
+    const unsigned char notPng[] = {1, 2, 3, 4};
+    EXPECT_FALSE(window->setIcon(notPng, sizeof notPng));
 }
 
 TEST_F(SdlWindowTest, EscapeAndTheBackKeyAreKeySix) {
