@@ -277,8 +277,10 @@ TEST_F(XvfbTest, TheWindowCarriesTheGamesIcon) {
     std::unique_ptr<ChildProcess> game = startHeldWindow("icon", "software");
     const std::string id = gameWindow();
     ASSERT_FALSE(id.empty()) << readFile(dir.file("icon.log"));
-    EXPECT_NE(x("xprop -id " + id + " _NET_WM_ICON").find("Icon (128 x 128)"), std::string::npos)
-        << x("xprop -id " + id + " _NET_WM_ICON | head -n 1");
+    // The window is there a moment before its icon.
+    EXPECT_TRUE(waitFor(10, [&] {
+        return x("xprop -id " + id + " _NET_WM_ICON").find("Icon (128 x 128)") != std::string::npos;
+    })) << x("xprop -id " + id + " _NET_WM_ICON | head -n 1");
     game->terminate();
     EXPECT_EQ(game->wait(10), 0) << readFile(dir.file("icon.log"));
 }
