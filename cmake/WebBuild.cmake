@@ -27,6 +27,13 @@ web_library(tinyxml2::tinyxml2 libtinyxml2.a include)
 # sets it for configuring, and this for every build, however it is started.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
+# Small over fast, with whole-program optimisation at the link (web/libs builds the
+# libraries the same way): the page's weight is what a first visit waits for.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto -Oz -sENVIRONMENT=web -sMALLOC=emmalloc)
+
 find_package(Threads REQUIRED)
 
 add_subdirectory(engine)
