@@ -32,10 +32,11 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_compile_options(-flto)
-add_link_options(-flto -Oz -sENVIRONMENT=web -sMALLOC=emmalloc)
+add_link_options(-flto -Oz)
 
 find_package(Threads REQUIRED)
 
 add_subdirectory(engine)
 add_subdirectory(game)
 add_subdirectory(desktop)
+add_subdirectory(web)

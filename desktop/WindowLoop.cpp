@@ -18,9 +18,17 @@ WindowLoop::~WindowLoop() {
     Director::getInstance()->setRenderer(nullptr);
 }
 
+void WindowLoop::handleEvents() {
+    m_open = m_window.pumpEvents() && m_open;
+}
+
 bool WindowLoop::runTurn() {
     m_ranFrame = false;
-    if (!m_saved || !m_driver.wantsFrame(m_frame) || !(m_open = m_window.pumpEvents())) {
+    if (!m_saved || !m_driver.wantsFrame(m_frame)) {
+        return false;
+    }
+    handleEvents();
+    if (!m_open) {
         return false;
     }
     Director* director = Director::getInstance();

@@ -25,6 +25,9 @@ public:
     /// false once the run is over: the window closed, the frames or the script done, or a
     /// screenshot not saved.
     bool runTurn();
+    /// Handles the waiting events now, between turns: a hidden page gets no turns, and its
+    /// game must go to the background at once. A window closed meanwhile ends the next turn.
+    void handleEvents();
     /// Whether the last turn ran a frame (it did not while the game was in the background).
     bool ranFrame() const { return m_ranFrame; }
     /// Whether the window is still open.

@@ -1,13 +1,16 @@
 #include "web/WebPage.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "desktop/WindowLoop.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
 
 WindowLoop* g_loop = nullptr;
+engine::SdlWindow* g_window = nullptr;
 bool g_over = false;
 
 void turn() {
@@ -27,6 +30,17 @@ void turn() {
 // is for the page's calls.
 void waitForThePage() {}
 
+// SDL queues the page's hidden or shown state as a window event; a hidden page gets no
+// animation frame to take it from the queue, so it is taken at once: the game goes to the
+// background (the level pauses, the frame loop and the music stop) as the page goes out of
+// sight, not when it comes back. SDL's own handler, registered before this one, runs first.
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
+    if (!g_over) {
+        g_loop->handleEvents();
+    }
+    return EM_FALSE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -42,6 +56,18 @@ EMSCRIPTEN_KEEPALIVE long poprush_frame_count() {
     return g_loop->getFrameCount();
 }
 
+EMSCRIPTEN_KEEPALIVE void poprush_resize(int width, int height) {
+    if (width > 0 && height > 0) {
+        g_window->setSize(width, height);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void poprush_back_key() {
+    if (!g_over) {
+        g_window->releaseBackKey();
+    }
+}
+
 }  // extern "C"
 
 void WebPage::keepWrites() {
@@ -49,8 +75,11 @@ void WebPage::keepWrites() {
         [](const std::string&) { EM_ASM(Module.storage.copy()); });
 }
 
-void WebPage::run(WindowLoop& loop, bool pageSteps) {
+void WebPage::run(WindowLoop& loop, engine::SdlWindow& window, bool pageSteps) {
     g_loop = &loop;
+    g_window = &window;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    EM_ASM(Module.onGameStarted());
     emscripten_set_main_loop(pageSteps ? waitForThePage : turn, 0, true);
     __builtin_unreachable();
 }

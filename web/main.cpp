@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     WebPage::keepWrites();
     GameRuntime runtime(true);
     engine::View* view = engine::Director::getInstance()->getView();
-    // The canvas has a phone's pixels; web/shell.html scales it to the page.
+    // The canvas starts with a phone's pixels; the page then gives it the screen's
+    // (web/page.js).
     view->setFrameSize(options.canvasSize.width, options.canvasSize.height);
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(*view);
     if (!window) {
@@ -37,5 +38,5 @@ int main(int argc, char** argv) {
     window->setTraceInput(options.traceInput);
     // The page runs the loop from here on: main's stack, which the loop lives on, stays.
     WindowLoop loop(options, script, *window);
-    WebPage::run(loop, options.pageSteps);
+    WebPage::run(loop, *window, options.pageSteps);
 }

@@ -1,7 +1,7 @@
 // Runs in the page before the game. The game keeps its progress in /data, an
 // IndexedDB-backed file system: read from the browser's storage before main starts,
 // copied back after every write (web/WebPage.cpp calls storage.copy()). Its assets
-// are packed into the page's /assets (desktop/CMakeLists.txt).
+// are packed into the page's /assets (web/CMakeLists.txt).
 var dataDir = "/data";
 Module.arguments = ["--data-dir", dataDir, "--assets-dir", "/assets"].concat(
   Module.arguments || []
@@ -35,7 +35,9 @@ Module.storage = {
   },
 };
 
-// The page may say that the game has closed itself (the back key on the mode choice).
+// The page may size the canvas once the game runs, and say that the game has closed itself
+// (the back key on the mode choice).
+Module.onGameStarted = Module.onGameStarted || function () {};
 Module.onGameEnded = Module.onGameEnded || function () {};
 
 Module.noteFrame = function () {

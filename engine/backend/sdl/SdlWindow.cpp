@@ -165,16 +165,25 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-                if (m_traceInput) {
-                    log("input: back key released");
-                }
-                m_view->keyReleased(KeyCode::BACK);
+                releaseBackKey();
             }
             break;
         default:
             break;
     }
     return true;
+}
+
+void SdlWindow::setSize(int width, int height) {
+    SDL_SetWindowSize(m_window, width, height);
+    m_view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+void SdlWindow::releaseBackKey() {
+    if (m_traceInput) {
+        log("input: back key released");
+    }
+    m_view->keyReleased(KeyCode::BACK);
 }
 
 void SdlWindow::sendTouch(TouchStep step, int id, const Vec2& at) {
