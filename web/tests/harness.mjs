@@ -1,10 +1,12 @@
 // What the browser tests share: the page served on 127.0.0.1, headless Chromium, the
 // desktop program's headless runs, real clicks and touches on the canvas, and picture
 // comparison.
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { accessSync, constants } from "node:fs";
 import fs from "node:fs/promises";
 import http from "node:http";
+import net from "node:net";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
@@ -14,7 +16,7 @@ import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-export const webDir = process.env.POPRUSH_WEB_DIR ?? path.join(root, "build/web/desktop");
+export const webDir = process.env.POPRUSH_WEB_DIR ?? path.join(root, "build/web/app");
 export const nativeProgram =
   process.env.POPRUSH_NATIVE ?? path.join(root, "build/dev/desktop/poprush");
 
@@ -23,32 +25,88 @@ export const design = { width: 480, height: 800 };
 /// The wall clock that seeds new boards in every run, the page's and the desktop's.
 export const seedTime = "1700000000";
 
-const pageFiles = {
-  "poprush.html": "text/html",
-  "poprush.js": "text/javascript",
-  "poprush.wasm": "application/wasm",
-  "poprush.data": "application/octet-stream",
-};
+const nginxConfig = path.join(root, "web/nginx/poprush.conf");
 
-/// Serves the page's four files, and nothing else, on 127.0.0.1 at a free port.
-export async function servePage() {
-  const server = http.createServer(async (request, response) => {
-    const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1);
-    if (!Object.hasOwn(pageFiles, name)) {
-      response.writeHead(404).end();
-      return;
-    }
-    const body = await fs.readFile(path.join(webDir, name));
-    response.writeHead(200, { "Content-Type": pageFiles[name] }).end(body);
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/poprush.html`,
-    close() {
-      server.closeAllConnections();
-      return new Promise((resolve) => server.close(resolve));
+/// A free TCP port on 127.0.0.1 (free when asked; nothing else here takes ports at random).
+async function freePort() {
+  const probe = net.createServer();
+  await new Promise((resolve) => probe.listen(0, "127.0.0.1", resolve));
+  const { port } = probe.address();
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
+}
+
+/// Debian's nginx serving `dir` (the built app unless told) on 127.0.0.1 at a free port,
+/// with the shipped configuration; only its port and its folder are this run's. Its
+/// `stop()` ends it, as a server going away does (the network off), and `start()` brings
+/// it back on the same port.
+export async function servePage({ dir = webDir } = {}) {
+  const port = await freePort();
+  const scratch = await fs.mkdtemp(path.join(os.tmpdir(), "poprush-nginx-"));
+  const site = (await fs.readFile(nginxConfig, "utf8"))
+    .replace(/^\s*listen \[::\]:80;\n/m, "")
+    .replace("listen 80;", `listen 127.0.0.1:${port};`)
+    .replace("root /srv/poprush;", `root ${dir};`);
+  await fs.writeFile(path.join(scratch, "site.conf"), site);
+  const temp = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"]
+    .map((name) => `${name}_temp_path ${scratch}/${name};`)
+    .join(" ");
+  await fs.writeFile(
+    path.join(scratch, "nginx.conf"),
+    `daemon off; master_process off; pid ${scratch}/nginx.pid; error_log ${scratch}/error.log;
+events {}
+http { access_log off; ${temp} include ${scratch}/site.conf; }
+`,
+  );
+  let child;
+  const server = {
+    url: `http://127.0.0.1:${port}/`,
+    dir,
+    async start() {
+      child = spawn("nginx", ["-p", scratch, "-c", path.join(scratch, "nginx.conf")], {
+        stdio: ["ignore", "ignore", "pipe"],
+      });
+      let output = "";
+      child.stderr.on("data", (data) => (output += data));
+      const exited = new Promise((resolve) => child.once("exit", resolve));
+      for (let i = 0; i < 100; ++i) {
+        if (await answers(port)) {
+          return;
+        }
+        if (child.exitCode !== null) {
+          break;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      child.kill("SIGKILL");
+      await exited;
+      throw new Error(`nginx did not start: ${output}`);
+    },
+    async stop() {
+      const exited = new Promise((resolve) => child.once("exit", resolve));
+      child.kill("SIGTERM");
+      await exited;
+    },
+    async close() {
+      if (child?.exitCode === null) {
+        await server.stop();
+      }
+      await fs.rm(scratch, { recursive: true, force: true });
     },
   };
+  await server.start();
+  return server;
+}
+
+/// Whether something answers HTTP on 127.0.0.1:`port`.
+function answers(port) {
+  return new Promise((resolve) => {
+    const request = http.get({ host: "127.0.0.1", port, path: "/" }, (response) => {
+      response.resume();
+      resolve(true);
+    });
+    request.on("error", () => resolve(false));
+  });
 }
 
 /// The Chromium to drive: $CHROMIUM, else the first chromium on the PATH.
@@ -70,19 +128,38 @@ export function findChromium() {
   throw new Error("no Chromium: install Debian's chromium or set CHROMIUM");
 }
 
-/// Headless Chromium, with WebGL on its software rasteriser and nothing that reaches out
-/// of the machine (Playwright adds --no-sandbox itself).
+/// Chromium's switches for every run: WebGL on its software rasteriser, nothing that
+/// reaches out of the machine.
+export const chromiumSwitches = [
+  "--enable-unsafe-swiftshader",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--disable-quic",
+  "--no-first-run",
+];
+
+/// Headless Chromium (Playwright adds --no-sandbox itself).
 export function launchBrowser() {
-  return chromium.launch({
+  return chromium.launch({ executablePath: findChromium(), args: chromiumSwitches });
+}
+
+/// A phone: 412 x 915 CSS pixels at a device pixel ratio of 2.625, touch, mobile.
+export const phone = {
+  viewport: { width: 412, height: 915 },
+  deviceScaleFactor: 2.625,
+  isMobile: true,
+  hasTouch: true,
+};
+
+/// Headless Chromium on the profile folder `profile`, kept from one launch to the next as
+/// a person's browser keeps its own (service workers, caches, IndexedDB), with the
+/// game's canvas at 480 x 800 CSS pixels unless `device` says otherwise.
+export function launchProfile(profile, device = { viewport: design, deviceScaleFactor: 1 }) {
+  return chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
-    args: [
-      "--enable-unsafe-swiftshader",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--disable-quic",
-      "--no-first-run",
-    ],
+    args: chromiumSwitches,
+    ...device,
   });
 }
 
@@ -99,6 +176,14 @@ export async function openGame(browser, url, { args = [], touch = false, context
     window.poprushArguments = list;
   }, args);
   const page = await context.newPage();
+  collectErrors(page);
+  await page.goto(url);
+  await gameRuns(page);
+  return page;
+}
+
+/// Collects the console errors and uncaught exceptions of `page` in page.errors.
+export function collectErrors(page) {
   page.errors = [];
   page.on("console", (message) => {
     if (message.type() === "error") {
@@ -106,9 +191,11 @@ export async function openGame(browser, url, { args = [], touch = false, context
     }
   });
   page.on("pageerror", (error) => page.errors.push(error.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.Module?.calledRun, null, { timeout: 60000 });
-  return page;
+}
+
+/// Waits until the game of `page` runs.
+export function gameRuns(page) {
+  return page.waitForFunction(() => window.Module?.calledRun, null, { timeout: 60000 });
 }
 
 /// Runs `count` frames of a page started with --page-steps; returns the frames run so far.
@@ -183,10 +270,11 @@ export async function runDesktop(dataDir, args) {
   return stdout + stderr;
 }
 
-/// An empty folder for the runs' pictures and data, build/web-tests, kept after the run
-/// so that a failure can be looked at.
-export async function scratchFolder() {
-  const folder = process.env.POPRUSH_WEB_SCRATCH ?? path.join(root, "build/web-tests");
+/// An empty folder `name` for a test file's pictures and data, in build/web-tests, kept
+/// after the run so that a failure can be looked at.
+export async function scratchFolder(name) {
+  const base = process.env.POPRUSH_WEB_SCRATCH ?? path.join(root, "build/web-tests");
+  const folder = path.join(base, name);
   await fs.rm(folder, { recursive: true, force: true });
   await fs.mkdir(folder, { recursive: true });
   return folder;

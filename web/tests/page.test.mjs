@@ -37,7 +37,7 @@ let browser;
 let desktop; // the bot's run: { shots, data, taps }
 
 before(async () => {
-  scratch = await scratchFolder();
+  scratch = await scratchFolder("page");
   server = await servePage();
   browser = await launchBrowser();
   desktop = {
@@ -99,7 +99,7 @@ test("the page loads, draws its first frame and goes on drawing, with no console
   await page.waitForFunction(() => Module.firstFrameAt !== undefined);
   const frames = await page.evaluate(() => Module._poprush_frame_count());
   await page.waitForFunction((n) => Module._poprush_frame_count() >= n + 30, frames);
-  assert.ok(await page.locator("#loading").isHidden(), "the loading bar has gone");
+  assert.ok(await page.locator("#message").isHidden(), "the loading bar has gone");
   const box = await page.locator("#canvas").boundingBox();
   assert.deepEqual([box.width, box.height], [480, 800], "the phone view fills the window");
   assert.deepEqual(page.errors, []);
@@ -188,6 +188,6 @@ test("the back key on the mode choice closes the game, and the page says so", as
   const frames = await runFrames(page, every);
   assert.ok(frames < start.frame + 3 * every, "the frames stopped");
   assert.equal(await runFrames(page, every), frames);
-  assert.match(await page.locator("#loading").innerText(), /closed/);
+  assert.match(await page.locator("#message").innerText(), /closed/);
   assert.deepEqual(page.errors, []);
 });
