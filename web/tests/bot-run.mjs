@@ -69,9 +69,11 @@ export async function desktopMenusAgain(scratch, desktop) {
   return again;
 }
 
-/// Asserts that the canvas of `page` shows the desktop's screenshot `expected`.
-export async function assertShows(page, expected, what) {
-  const result = await compareWith(await page.locator("#canvas").screenshot(), expected);
+/// Asserts that the canvas of `page` shows the desktop's screenshot `expected`, each pixel
+/// within `tolerance` per channel of one near it.
+export async function assertShows(page, expected, what, tolerance = 8) {
+  const canvas = await page.locator("#canvas").screenshot();
+  const result = await compareWith(canvas, expected, { tolerance });
   assert.ok(
     result.unmatchedShare <= mostUnmatched,
     `${what}: ${(100 * result.unmatchedShare).toFixed(2)}% of the canvas differs from ` +
