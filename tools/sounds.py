@@ -111,9 +111,11 @@ def _write_wav(samples, path):
 def encode(samples, out_path):
     """Writes `samples` as MP3 or Ogg Vorbis, as the file name's extension says."""
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
-    codec = ["-c:a", "libmp3lame", "-b:a", "64k", "-id3v2_version", "0"]
+    # Short mono effects at 22 kHz: 32 kbit/s MP3 and Vorbis's lowest quality keep their
+    # clicks and bells, at half the bytes that a first visit of the web app downloads.
+    codec = ["-c:a", "libmp3lame", "-b:a", "32k", "-id3v2_version", "0"]
     if out_path.endswith(".ogg"):
-        codec = ["-c:a", "libvorbis", "-q:a", "3"]
+        codec = ["-c:a", "libvorbis", "-q:a", "0"]
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "in.wav")
         _write_wav(samples, wav)

@@ -1,62 +1,116 @@
-// Figures of the page (not a test): its download size, the time to its first frame in
-// headless Chromium on 127.0.0.1, its frames per second while the bot plays a level, and
-// the cost of a frame in the browser against the desktop program's on the same run.
-// Usage: scripts/test-web builds the page first; then node bench.mjs [--loads N]
+// Figures of the web app (not a test), each printed with its goal: the bytes on the wire of
+// a first and a repeat visit, as nginx with the shipped configuration sends them; the time
+// to the first frame on a first visit over a slow phone's network and CPU, and on a repeat
+// visit offline; the frames per second during a level on that CPU; and the cost of a frame
+// in the page against the desktop program's on the same bot run.
+// Usage: scripts/test-web builds the app first; then node bench.mjs [--loads N]
 import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
 import path from "node:path";
 import { promisify } from "node:util";
-import zlib from "node:zlib";
 
 import {
+  gameRuns,
   launchBrowser,
+  launchProfile,
   nativeProgram,
   openGame,
   scratchFolder,
   seedTime,
   servePage,
-  webDir,
 } from "./harness.mjs";
 
 const loads = Number(process.argv[process.argv.indexOf("--loads") + 1]) || 5;
 // The bot's run from the start screen through one level and its result.
-const runFrames = 2400;
+const botFrames = 2400;
+// A phone on a middling connection: 10 Mbit/s both ways, 40 ms round trips, a CPU four
+// times slower than this machine's.
+const slowNetwork = { offline: false, latency: 40, downloadThroughput: 1.25e6, uploadThroughput: 1.25e6 };
+const slowCpu = 4;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function downloadSizes() {
-  const rows = [];
-  for (const name of ["poprush.html", "poprush.js", "poprush.wasm", "poprush.data"]) {
-    const bytes = await fs.readFile(path.join(webDir, name));
-    rows.push({ name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+/// What nginx sent since `from` bytes of its log: { bytes, files }.
+async function sentSince(log, from) {
+  const text = (await fs.readFile(log, "utf8")).slice(from);
+  const lines = text.split("\n").filter(Boolean);
+  return {
+    bytes: lines.reduce((sum, line) => sum + Number(line.split(" ")[0]), 0),
+    files: lines.map((line) => line.split(" ")[1]),
+  };
+}
+
+async function logSize(log) {
+  return (await fs.stat(log).catch(() => ({ size: 0 }))).size;
+}
+
+/// A page of the game on `context` with the slow phone's network and CPU (`throttle`), that
+/// resolves with the milliseconds from navigation to the first frame.
+async function timeToFirstFrame(context, url, throttle) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  if (throttle) {
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", slowNetwork);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: slowCpu });
   }
-  rows.push({
-    name: "page",
-    bytes: rows.reduce((sum, row) => sum + row.bytes, 0),
-    gzip: rows.reduce((sum, row) => sum + row.gzip, 0),
-  });
+  await page.goto(url);
+  await gameRuns(page);
+  await page.waitForFunction(() => Module.firstFrameAt !== undefined, null, { timeout: 60000 });
+  const ms = await page.evaluate(() => Module.firstFrameAt);
+  return { page, ms };
+}
+
+/// First and repeat visits on fresh profiles: bytes on the wire, and the times to the first
+/// frame (the first visit on the slow phone, the repeat one offline, with and without the
+/// slow CPU).
+async function visits(scratch) {
+  const log = path.join(scratch, "access.log");
+  const server = await servePage({ accessLog: log });
+  const rows = { first: [], repeat: [], firstFrame: [], offline: [], offlineSlow: [] };
+  try {
+    for (let i = 0; i < loads; ++i) {
+      const context = await launchProfile(path.join(scratch, `profile-${i}`));
+      let from = await logSize(log);
+      const first = await timeToFirstFrame(context, server.url, true);
+      rows.firstFrame.push(first.ms);
+      await first.page.waitForFunction(() => navigator.serviceWorker.controller?.state === "activated");
+      await first.page.waitForTimeout(500);
+      rows.first.push(await sentSince(log, from));
+      await first.page.close();
+
+      from = await logSize(log);
+      const repeat = await timeToFirstFrame(context, server.url, false);
+      await repeat.page.waitForTimeout(500);
+      rows.repeat.push(await sentSince(log, from));
+      await repeat.page.close();
+
+      await server.stop();
+      for (const [throttle, list] of [[false, rows.offline], [true, rows.offlineSlow]]) {
+        const offline = await timeToFirstFrame(context, server.url, throttle);
+        list.push(offline.ms);
+        await offline.page.close();
+      }
+      await server.start();
+      await context.close();
+    }
+  } finally {
+    await server.close();
+  }
   return rows;
 }
 
-/// Milliseconds from the start of navigation to the first frame, over fresh contexts.
-async function firstFrameTimes(browser, url) {
-  const times = [];
-  for (let i = 0; i < loads; ++i) {
-    const page = await openGame(browser, url);
-    await page.waitForFunction(() => Module.firstFrameAt !== undefined);
-    times.push(await page.evaluate(() => Module.firstFrameAt));
-    await page.context().close();
-  }
-  return times;
-}
-
-/// Frames per second at the page's own pace while the bot plays, over ten seconds of play.
+/// Frames per second at the page's own pace while the bot plays a level, on the slow CPU.
 async function framesPerSecond(browser, url) {
-  const page = await openGame(browser, url, { args: ["--bot", "--seed-time", seedTime] });
-  await page.waitForFunction(() => Module._poprush_frame_count() > 400, null, { timeout: 60000 });
+  const page = await openGame(browser, url, {
+    args: ["--bot", "--mode", "1", "--level", "1", "--seed-time", seedTime],
+  });
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: slowCpu });
+  await page.waitForFunction(() => Module._poprush_frame_count() > 120, null, { timeout: 60000 });
   const sample = () =>
     page.evaluate(() => ({ frames: Module._poprush_frame_count(), at: performance.now() }));
   const start = await sample();
@@ -79,15 +133,14 @@ async function browserFrameCost(browser, url) {
     Module._poprush_run_frames(frames);
     gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
     return performance.now() - start;
-  }, runFrames);
+  }, botFrames);
   await page.context().close();
-  return ms / runFrames;
+  return ms / botFrames;
 }
 
 /// The same for the desktop program headless (SDL's software renderer): a run of all the
 /// frames less a run of one, so that starting and stopping do not count.
-async function nativeFrameCost() {
-  const scratch = await scratchFolder();
+async function nativeFrameCost(scratch) {
   const timeRun = async (frames) => {
     const start = process.hrtime.bigint();
     await promisify(execFile)(nativeProgram, [
@@ -99,27 +152,39 @@ async function nativeFrameCost() {
   const whole = [];
   const one = [];
   for (let i = 0; i < 3; ++i) {
-    whole.push(await timeRun(runFrames));
+    whole.push(await timeRun(botFrames));
     one.push(await timeRun(1));
   }
-  return (median(whole) - median(one)) / (runFrames - 1);
+  return (median(whole) - median(one)) / (botFrames - 1);
 }
+
+const kb = (bytes) => `${(bytes / 1000).toFixed(0)} KB`;
+const scratch = await scratchFolder("bench");
+const rows = await visits(scratch);
+const firstBytes = median(rows.first.map((r) => r.bytes));
+const game = (files) => files.filter((f) => /\.(js|wasm|data|css)$/.test(f) && !f.endsWith("/sw.js"));
+console.log(`first visit on the wire: ${kb(firstBytes)} (goal at most 1200 KB; x_goal ` +
+  `${(firstBytes / 1.2e6).toFixed(2)}): ${rows.first[0].files.join(" ")}`);
+const repeat = rows.repeat[0];
+console.log(`repeat visit on the wire: ${kb(median(rows.repeat.map((r) => r.bytes)))}, ` +
+  `${game(repeat.files).length} of the game's files (goal: none): ${repeat.files.join(" ") || "nothing"}`);
+const report = (what, times, goal) =>
+  console.log(`${what}: median ${median(times).toFixed(0)} ms of ${loads} (goal at most ${goal} ms; ` +
+    `x_goal ${(median(times) / goal).toFixed(2)}): ${times.map((t) => t.toFixed(0)).join(", ")}`);
+report("first frame, first visit, 10 Mbit/s, 40 ms, 4x CPU", rows.firstFrame, 3000);
+report("first frame, repeat visit offline", rows.offline, 1000);
+report("first frame, repeat visit offline, 4x CPU", rows.offlineSlow, 1000);
 
 const server = await servePage();
 const browser = await launchBrowser();
 try {
-  console.log("download size (bytes, and gzip -9 as a server would send it):");
-  for (const row of await downloadSizes()) {
-    console.log(`  ${row.name.padEnd(14)} ${String(row.bytes).padStart(9)}  ${String(row.gzip).padStart(9)}`);
-  }
-  const times = await firstFrameTimes(browser, server.url);
-  console.log(`time to first frame: median ${median(times).toFixed(0)} ms of ${loads} loads ` +
-    `(${times.map((t) => t.toFixed(0)).join(", ")})`);
-  console.log(`frames per second while the bot plays: ${(await framesPerSecond(browser, server.url)).toFixed(1)}`);
+  const fps = await framesPerSecond(browser, server.url);
+  console.log(`frames per second during a level, 4x CPU: ${fps.toFixed(1)} (goal at least 55; ` +
+    `x_goal ${(fps / 55).toFixed(2)})`);
   const web = await browserFrameCost(browser, server.url);
-  const native = await nativeFrameCost();
-  console.log(`frame cost over the bot's ${runFrames}-frame run: browser ${web.toFixed(3)} ms, ` +
-    `desktop headless ${native.toFixed(3)} ms; browser / desktop = ${(web / native).toFixed(2)}`);
+  const native = await nativeFrameCost(scratch);
+  console.log(`frame cost over the bot's ${botFrames}-frame run: page ${web.toFixed(3)} ms, ` +
+    `desktop headless ${native.toFixed(3)} ms; x_desktop = ${(web / native).toFixed(2)}`);
 } finally {
   await browser.close();
   await server.close();

@@ -43,7 +43,8 @@ async function freePort() {
 /// with the shipped configuration; only its port and its folder are this run's. Its
 /// `stop()` ends it, as a server going away does (the network off), and `start()` brings
 /// it back on the same port.
-export async function servePage({ dir = webDir } = {}) {
+/// With `accessLog`, nginx writes each response's bytes on the wire and its path there.
+export async function servePage({ dir = webDir, accessLog } = {}) {
   const port = await freePort();
   const scratch = await fs.mkdtemp(path.join(os.tmpdir(), "poprush-nginx-"));
   const site = (await fs.readFile(nginxConfig, "utf8"))
@@ -58,7 +59,7 @@ export async function servePage({ dir = webDir } = {}) {
     path.join(scratch, "nginx.conf"),
     `daemon off; master_process off; pid ${scratch}/nginx.pid; error_log ${scratch}/error.log;
 events {}
-http { access_log off; ${temp} include ${scratch}/site.conf; }
+http { ${accessLog ? `log_format wire "$bytes_sent $uri"; access_log ${accessLog} wire;` : "access_log off;"} ${temp} include ${scratch}/site.conf; }
 `,
   );
   let child;
