@@ -18,7 +18,7 @@ import {
   playAndCompare,
 } from "./bot-run.mjs";
 import {
-  collectErrors,
+  dataFiles,
   gameRuns,
   launchProfile,
   openGame,
@@ -43,17 +43,6 @@ before(async () => {
 /// Resolves once the app's service worker controls `page`, its files all in its cache.
 function controlled(page) {
   return page.waitForFunction(() => navigator.serviceWorker.controller?.state === "activated");
-}
-
-/// The files of the game's data folder in `page`: name -> contents.
-function dataFiles(page) {
-  return page.evaluate(() =>
-    Object.fromEntries(
-      FS.readdir("/data")
-        .filter((name) => !name.startsWith("."))
-        .map((name) => [name, FS.readFile(`/data/${name}`, { encoding: "utf8" })]),
-    ),
-  );
 }
 
 /// The bot's level played on `page` (started with --page-steps), its result in the

@@ -202,6 +202,17 @@ export function gameRuns(page) {
   return page.waitForFunction(() => window.Module?.calledRun, null, { timeout: 60000 });
 }
 
+/// The files of the game's data folder in `page`, as the game sees them: name -> contents.
+export function dataFiles(page) {
+  return page.evaluate(() =>
+    Object.fromEntries(
+      FS.readdir("/data")
+        .filter((name) => !name.startsWith("."))
+        .map((name) => [name, FS.readFile(`/data/${name}`, { encoding: "utf8" })]),
+    ),
+  );
+}
+
 /// Runs `count` frames of a page started with --page-steps; returns the frames run so far.
 export function runFrames(page, count) {
   return page.evaluate((n) => Module._poprush_run_frames(n), count);

@@ -13,6 +13,7 @@ import { chromium } from "playwright-core";
 import {
   chromiumSwitches,
   collectErrors,
+  dataFiles,
   findChromium,
   gameRuns,
   scratchFolder,
@@ -70,19 +71,7 @@ async function launchKillable(profile) {
   };
 }
 
-/// The game's progress files in the page: name -> contents.
-function progressIn(page) {
-  return page.evaluate(() =>
-    Object.fromEntries(
-      FS.readdir("/data")
-        .filter((name) => !name.startsWith("."))
-        .map((name) => [name, FS.readFile(`/data/${name}`, { encoding: "utf8" })]),
-    ),
-  );
-}
-
-/// Plays the level on `page` until the game has stored its result in its files, and
-/// returns those files; the copy into the browser's storage is then under way. Most of the
+/// Plays the level on `page` until the game has stored its result in its files; the copy into the browser's storage is then under way. Most of the
 /// level runs at once; then the page settles (the drawing catches up, earlier copies end),
 /// and the last frames run one an animation frame up to the result, as in play.
 function playUntilStored(page, before) {
@@ -101,11 +90,6 @@ function playUntilStored(page, before) {
     if (!changed()) {
       throw new Error("the level stored no result");
     }
-    return Object.fromEntries(
-      FS.readdir("/data")
-        .filter((name) => !name.startsWith("."))
-        .map((name) => [name, FS.readFile(`/data/${name}`, { encoding: "utf8" })]),
-    );
   }, before["mode01.dat"] ?? null);
 }
 
@@ -142,7 +126,7 @@ async function killRepeatedly(profile, count, firstSeed) {
     collectErrors(page);
     await page.goto(server.url);
     await gameRuns(page);
-    const found = await progressIn(page);
+    const found = await dataFiles(page);
     if (launch > 0) {
       outcomes.push(assertOldOrNew(found, old, stored, launch));
     }
@@ -153,7 +137,8 @@ async function killRepeatedly(profile, count, firstSeed) {
       break;
     }
     old = found;
-    stored = await playUntilStored(page, found);
+    await playUntilStored(page, found);
+    stored = await dataFiles(page);
     await new Promise((resolve) => setTimeout(resolve, Math.random() * latestKillMs));
     assert.deepEqual(page.errors, [], `launch ${launch}`);
     await kill();
