@@ -168,14 +168,16 @@ test("hidden during a level, the game stops; shown again, the level is paused wh
   const page = await openGame(browser, server.url, { args: pageSteps });
   const hiddenAt = 60 * Math.ceil((firstBoardTap(desktop) + 300) / 60);
   await replay(page, { steps: desktop.taps.filter((s) => s.frame < hiddenAt), frames: hiddenAt });
-  const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
-  assert.equal(await sound(), "running");
+  // The sound's state changes as the browser gets to it.
+  const sound = (state) =>
+    page.waitForFunction((s) => Module.SDL2.audioContext.state === s, state, { timeout: 5000 });
+  await sound("running");
 
   await setHidden(page, true);
   assert.equal(await runFrames(page, 30), hiddenAt, "no frame runs in the background");
-  assert.equal(await sound(), "suspended");
+  await sound("suspended");
   await setHidden(page, false);
-  assert.equal(await sound(), "running");
+  await sound("running");
   await runFrames(page, 60);
 
   // The desktop pressing the level's pause button at the same frame shows the same.

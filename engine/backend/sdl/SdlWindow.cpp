@@ -176,7 +176,7 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
 
 void SdlWindow::setSize(int width, int height) {
     SDL_SetWindowSize(m_window, width, height);
-    m_view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    fitTo(width, height);
 }
 
 void SdlWindow::releaseBackKey() {

@@ -50,7 +50,7 @@ public:
     /// Turns one SDL event into the view's input or an application call; false for quit.
     bool handleEvent(const SDL_Event& event);
     /// Gives the window `width` x `height` pixels (in a page: the canvas's backing store,
-    /// which the page sizes to the screen's pixels) and tells the view.
+    /// which the page sizes to the screen's pixels) and fits the picture to them.
     void setSize(int width, int height);
     /// A release of the back key, as the keyboard's Escape and a phone's back key give (in a
     /// page, also the back gesture of an installed app).
