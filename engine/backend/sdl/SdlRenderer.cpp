@@ -6,71 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/PixelQuad.h"
 #include "engine/backend/sdl/SdlTexture.h"
-#include "engine/backend/sdl/SoftwareBlend.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
 namespace {
-
-// Corners closer than this (in pixels) count as one line: transforms of plain
-// positions and scales leave float dust behind.
-constexpr float kAxisTolerance = 0.01f;
-
-bool near(float a, float b) {
-    return std::fabs(a - b) < kAxisTolerance;
-}
-
-struct PixelQuad {
-    SDL_FPoint bottomLeft, bottomRight, topLeft, topRight;
-
-    bool isAxisAligned() const {
-        return near(bottomLeft.y, bottomRight.y) && near(topLeft.y, topRight.y) &&
-               near(bottomLeft.x, topLeft.x) && near(bottomRight.x, topRight.x);
-    }
-    /// The covered pixels, edges rounded so that neighbouring quads meet without gaps.
-    SDL_Rect bounds() const {
-        int x0 = static_cast<int>(std::lround(std::min(bottomLeft.x, bottomRight.x)));
-        int x1 = static_cast<int>(std::lround(std::max(bottomLeft.x, bottomRight.x)));
-        int y0 = static_cast<int>(std::lround(std::min(bottomLeft.y, topLeft.y)));
-        int y1 = static_cast<int>(std::lround(std::max(bottomLeft.y, topLeft.y)));
-        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-    }
-    /// The bottom edge, left to right, and the left edge, bottom to top.
-    SDL_FPoint across() const {
-        return {bottomRight.x - bottomLeft.x, bottomRight.y - bottomLeft.y};
-    }
-    SDL_FPoint up() const { return {topLeft.x - bottomLeft.x, topLeft.y - bottomLeft.y}; }
-    /// Whether it is a rectangle turned about its centre, neither skewed nor mirrored.
-    bool isTurnedRect() const {
-        SDL_FPoint e = across(), f = up();
-        float dot = e.x * f.x + e.y * f.y;
-        float cross = e.x * f.y - e.y * f.x;  // negative unless mirrored: pixel rows grow downwards
-        return cross < 0 && std::fabs(dot) < kAxisTolerance * std::fabs(cross);
-    }
-    /// The rectangle before turning, centred where the quad is, and the clockwise turn
-    /// in degrees.
-    SDL_FRect unturned(double& degrees) const {
-        SDL_FPoint e = across(), f = up();
-        float w = std::hypot(e.x, e.y), h = std::hypot(f.x, f.y);
-        float cx = (bottomLeft.x + topRight.x) / 2, cy = (bottomLeft.y + topRight.y) / 2;
-        degrees = std::atan2(e.y, e.x) * 180.0 / M_PI;
-        return SDL_FRect{cx - w / 2, cy - h / 2, w, h};
-    }
-    /// SDL's flip for a quad drawn mirrored (a negative scale).
-    SDL_RendererFlip flip() const {
-        int flip = SDL_FLIP_NONE;
-        if (bottomRight.x < bottomLeft.x) {
-            flip |= SDL_FLIP_HORIZONTAL;
-        }
-        if (topLeft.y > bottomLeft.y) {  // pixel rows grow downwards
-            flip |= SDL_FLIP_VERTICAL;
-        }
-        return static_cast<SDL_RendererFlip>(flip);
-    }
-};
 
 /// Two triangles over `quad`, texture corners from `source` in a `texSize` texture.
 void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad& quad,
@@ -83,37 +27,6 @@ void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad&
                               {quad.bottomRight, color, {u1, v1}}};
     const int indices[6] = {0, 1, 2, 1, 3, 2};
     SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
-}
-
-/// Blends the turned copy of `source` for `quad` straight onto `target`, the picture
-/// `renderer` draws on; false, drawing nothing, when there is no copy for it.
-bool blendTurnedCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& texture,
-                     const SDL_Rect& source, const PixelQuad& quad, const Color4B& tint) {
-    double degrees = 0;
-    SDL_FRect unturned = quad.unturned(degrees);
-    const PremultipliedPicture* copy =
-        texture.turnedCopies().get(source, static_cast<int>(std::lround(unturned.w)),
-                                   static_cast<int>(std::lround(unturned.h)), degrees);
-    if (!copy) {
-        return false;
-    }
-    float centreX = unturned.x + unturned.w / 2, centreY = unturned.y + unturned.h / 2;
-    SDL_RenderFlush(renderer);  // what the renderer queued goes first
-    return blendOnto(target, *copy, static_cast<int>(std::lround(centreX - copy->width / 2.0f)),
-                     static_cast<int>(std::lround(centreY - copy->height / 2.0f)),
-                     SDL_Color{tint.r, tint.g, tint.b, tint.a});
-}
-
-/// Blends `source` of `texture` scaled to `placed` straight onto `target`, as
-/// blendTurnedCopy does; false, drawing nothing, when there is no copy for it.
-bool blendScaledCopy(SDL_Renderer* renderer, SDL_Surface* target, SdlTexture& texture,
-                     const SDL_Rect& source, const SDL_Rect& placed, const Color4B& tint) {
-    const PremultipliedPicture* copy = texture.turnedCopies().get(source, source.w, source.h, 0);
-    if (!copy) {
-        return false;
-    }
-    SDL_RenderFlush(renderer);
-    return blendScaledOnto(target, *copy, placed, SDL_Color{tint.r, tint.g, tint.b, tint.a});
 }
 
 SDL_Rect sourceRect(const Rect& source) {
@@ -154,7 +67,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, co
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size& design)
-    : m_renderer(renderer), m_target(target), m_design(design) {}
+    : m_renderer(renderer),
+      m_target(target),
+      m_canvas(target ? std::make_unique<SoftwareCanvas>(target) : nullptr),
+      m_design(design) {}
 
 SdlRenderer::~SdlRenderer() {
     dropFillTextures();
@@ -179,6 +95,15 @@ Vec2 SdlRenderer::designToPixel(const Vec2& point) const {
     return Vec2(point.x * m_scaleX, (m_design.height - point.y) * m_scaleY);
 }
 
+PixelQuad SdlRenderer::toPixels(const Quad& quad) const {
+    auto corner = [this](const Vec2& p) {
+        Vec2 px = designToPixel(p);
+        return SDL_FPoint{px.x, px.y};
+    };
+    return PixelQuad{corner(quad.bottomLeft), corner(quad.bottomRight), corner(quad.topLeft),
+                     corner(quad.topRight)};
+}
+
 void SdlRenderer::beginFrame() {
     Size output = getOutputSize();
     m_scaleX = output.width / m_design.width;
@@ -187,61 +112,76 @@ void SdlRenderer::beginFrame() {
         dropFillTextures();
         m_fillSize = output;
     }
+    if (m_canvas) {
+        m_canvas->beginFrame();
+        return;
+    }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::beforeSdlDraw() {
+    if (m_canvas) {
+        m_canvas->clearIfDue();
+    }
+}
+
+void SdlRenderer::afterSdlDraw() {
+    // The canvas writes into the picture at once: what SDL queued must be there first.
+    if (m_canvas) {
+        SDL_RenderFlush(m_renderer);
+    }
 }
 
 void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, const Quad& quad,
                               const Color4B& tint) {
     auto* data = dynamic_cast<SdlTexture*>(texture.getData());
-    SDL_Texture* sdlTexture = data ? data->textureFor(m_renderer, m_alive) : nullptr;
-    if (!sdlTexture || tint.a == 0) {
+    if (!data || tint.a == 0) {
         return;
     }
-    auto toPixel = [this](const Vec2& p) {
-        Vec2 px = designToPixel(p);
-        return SDL_FPoint{px.x, px.y};
-    };
-    PixelQuad pq{toPixel(quad.bottomLeft), toPixel(quad.bottomRight), toPixel(quad.topLeft),
-                 toPixel(quad.topRight)};
-    SDL_Rect src = sourceRect(source);
-    bool axisAligned = pq.isAxisAligned();
-    if (!axisAligned && !pq.isTurnedRect()) {
-        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(sdlTexture, 255);
-        drawGeometry(m_renderer, sdlTexture, pq, src, texture.getContentSize(),
+    const PixelQuad pq = toPixels(quad);
+    const SDL_Rect src = sourceRect(source);
+    const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
+    if (m_canvas && m_canvas->drawTexture(*data, src, pq, color)) {
+        return;
+    }
+    SDL_Texture* sdlTexture = data->textureFor(m_renderer, m_alive);
+    if (!sdlTexture) {
+        return;
+    }
+    beforeSdlDraw();
+    drawWithSdl(sdlTexture, texture.getContentSize(), src, pq, tint);
+    afterSdlDraw();
+}
+
+void SdlRenderer::drawWithSdl(SDL_Texture* texture, const Size& textureSize, const SDL_Rect& source,
+                              const PixelQuad& quad, const Color4B& tint) {
+    bool axisAligned = quad.isAxisAligned();
+    if (!axisAligned && !quad.isTurnedRect()) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        drawGeometry(m_renderer, texture, quad, source, textureSize,
                      SDL_Color{tint.r, tint.g, tint.b, tint.a});
         return;
     }
-    // Particles on our own picture: SDL's software turning copy makes two new surfaces on
-    // every draw, a kept turned copy is one plain blend.
-    if (!axisAligned && m_target && blendTurnedCopy(m_renderer, m_target, *data, src, pq, tint)) {
-        return;
-    }
     // Modulation off (255) is what keeps the software blitter on its fast path.
-    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     if (!axisAligned) {
         // Turned sprites and particles: SDL's turning copy is cheaper than its triangles.
         double degrees = 0;
-        SDL_FRect dst = pq.unturned(degrees);
-        SDL_RenderCopyExF(m_renderer, sdlTexture, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_FRect dst = quad.unturned(degrees);
+        SDL_RenderCopyExF(m_renderer, texture, &source, &dst, degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
-    SDL_Rect bounds = pq.bounds();
+    SDL_Rect bounds = quad.bounds();
     SDL_FRect dst{static_cast<float>(bounds.x), static_cast<float>(bounds.y),
                   static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
-    SDL_RendererFlip flip = pq.flip();
-    // Scaled on our own picture: SDL's scaled blended copy takes its slowest, generic path.
-    bool scaled = bounds.w != src.w || bounds.h != src.h;
-    if (scaled && flip == SDL_FLIP_NONE && m_target &&
-        blendScaledCopy(m_renderer, m_target, *data, src, bounds, tint)) {
-        return;
-    }
+    SDL_RendererFlip flip = quad.flip();
     if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(m_renderer, sdlTexture, &src, &dst);
+        SDL_RenderCopyF(m_renderer, texture, &source, &dst);
     } else {
-        SDL_RenderCopyExF(m_renderer, sdlTexture, &src, &dst, 0, nullptr, flip);
+        SDL_RenderCopyExF(m_renderer, texture, &source, &dst, 0, nullptr, flip);
     }
 }
 
@@ -249,9 +189,13 @@ void SdlRenderer::drawSolid(const Quad& quad, const Color4B& color) {
     if (color.a == 0) {
         return;
     }
-    Vec2 bl = designToPixel(quad.bottomLeft), br = designToPixel(quad.bottomRight);
-    Vec2 tl = designToPixel(quad.topLeft), tr = designToPixel(quad.topRight);
-    PixelQuad pq{{bl.x, bl.y}, {br.x, br.y}, {tl.x, tl.y}, {tr.x, tr.y}};
+    const PixelQuad pq = toPixels(quad);
+    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
+    if (m_canvas && pq.isAxisAligned()) {
+        m_canvas->fill(pq.bounds(), sdlColor);
+        return;
+    }
+    beforeSdlDraw();
     SDL_SetRenderDrawBlendMode(m_renderer,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (pq.isAxisAligned()) {
@@ -260,10 +204,10 @@ void SdlRenderer::drawSolid(const Quad& quad, const Color4B& color) {
             SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
             SDL_RenderFillRect(m_renderer, &rect);
         }
-        return;
+    } else {
+        drawGeometry(m_renderer, nullptr, pq, SDL_Rect{0, 0, 1, 1}, Size(1, 1), sdlColor);
     }
-    drawGeometry(m_renderer, nullptr, pq, SDL_Rect{0, 0, 1, 1}, Size(1, 1),
-                 SDL_Color{color.r, color.g, color.b, color.a});
+    afterSdlDraw();
 }
 
 bool SdlRenderer::fillTranslucent(const SDL_Rect& rect, const Color4B& color) {
@@ -313,6 +257,9 @@ void SdlRenderer::dropFillTextures() {
 }
 
 void SdlRenderer::endFrame() {
+    if (m_canvas) {
+        m_canvas->clearIfDue();  // a frame without a draw is black too
+    }
     if (!m_target && m_keepFrame) {
         m_keepFrame = false;
         keepFrame();

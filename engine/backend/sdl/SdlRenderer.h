@@ -17,12 +17,15 @@ struct SDL_Window;
 
 namespace engine {
 
-/// Draws frames with an SDL renderer: the design area (480 x 800 by default) is
-/// stretched to the output on each axis, also after the output changes size.
-/// Axis-aligned quads go through SDL's copy, turned rectangles through its turning copy (on
-/// an offscreen picture: kept turned copies blended in place), skewed or mirrored-and-turned
-/// ones through its geometry call. Colour and alpha modulation are set only for tinted draws,
-/// so the software blitter keeps its fast path for everything else.
+struct PixelQuad;
+class SoftwareCanvas;
+
+/// Draws frames: the design area (480 x 800 by default) is stretched to the output on each
+/// axis, also after the output changes size. On an offscreen picture the SoftwareCanvas
+/// draws upright and turned pictures and upright fills itself; everything else, and every
+/// draw onto a window, goes through SDL's renderer: axis-aligned quads through its copy,
+/// turned rectangles through its turning copy, skewed or mirrored-and-turned ones through
+/// its geometry call.
 class SdlRenderer : public Renderer {
 public:
     /// A software renderer onto an offscreen picture of `pixels` (no window needed);
@@ -58,6 +61,14 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size& design);
 
+    PixelQuad toPixels(const Quad& quad) const;
+    /// Around each draw that SDL makes: the canvas's clear goes first, and what SDL drew is
+    /// in the picture before the canvas draws again.
+    void beforeSdlDraw();
+    void afterSdlDraw();
+    /// The `source` of `texture` (`textureSize` pixels) onto `quad` with SDL's renderer.
+    void drawWithSdl(SDL_Texture* texture, const Size& textureSize, const SDL_Rect& source,
+                     const PixelQuad& quad, const Color4B& tint);
     /// Copies the current picture into m_kept; false after logging a line.
     bool keepFrame();
     /// Fills `rect` with the translucent `color`; false when that needs SDL's blended fill.
@@ -67,7 +78,8 @@ private:
     void dropFillTextures();
 
     SDL_Renderer* m_renderer;
-    SDL_Surface* m_target;  // the offscreen picture, null for a window
+    SDL_Surface* m_target;                     // the offscreen picture, null for a window
+    std::unique_ptr<SoftwareCanvas> m_canvas;  // on m_target
     SDL_Surface* m_kept = nullptr;
     bool m_keepFrame = false;
     Size m_design;

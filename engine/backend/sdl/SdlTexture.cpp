@@ -10,13 +10,19 @@ SdlTexture::SdlTexture(SDL_Surface* surface) : m_surface(surface) {}
 
 SdlTexture::~SdlTexture() {
     dropTexture();
-    m_turned.reset();  // before the surface they were copied from
     SDL_FreeSurface(m_surface);
+}
+
+const PremultipliedPicture& SdlTexture::premultiplied() {
+    if (!m_premultiplied) {
+        m_premultiplied = std::make_unique<PremultipliedPicture>(premultipliedCopy(m_surface));
+    }
+    return *m_premultiplied;
 }
 
 TurnedCopies& SdlTexture::turnedCopies() {
     if (!m_turned) {
-        m_turned = std::make_unique<TurnedCopies>(m_surface);
+        m_turned = std::make_unique<TurnedCopies>(premultiplied());
     }
     return *m_turned;
 }

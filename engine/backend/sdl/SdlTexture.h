@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/backend/sdl/TurnedCopies.h"
 #include "engine/render/TextureData.h"
 
@@ -27,8 +28,11 @@ public:
     /// `alive` expires when that renderer goes, which also frees its textures.
     /// Null after logging a line when SDL cannot make it.
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::weak_ptr<void>& alive);
-    /// Turned copies of parts of the surface, for drawing straight onto a software
-    /// renderer's picture; made on first use and owned by this object.
+    /// The surface premultiplied, for drawing straight onto a software renderer's picture;
+    /// made on first use and owned by this object.
+    const PremultipliedPicture& premultiplied();
+    /// Turned and scaled copies of parts of premultiplied(), made on first use and owned by
+    /// this object.
     TurnedCopies& turnedCopies();
 
 private:
@@ -38,6 +42,7 @@ private:
     SDL_Texture* m_texture = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::weak_ptr<void> m_rendererAlive;
+    std::unique_ptr<PremultipliedPicture> m_premultiplied;
     std::unique_ptr<TurnedCopies> m_turned;
 };
 

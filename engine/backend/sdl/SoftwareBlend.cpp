@@ -1,38 +1,15 @@
 #include "engine/backend/sdl/SoftwareBlend.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+
+#include "engine/backend/sdl/RowBlender.h"
 
 namespace engine {
 
 namespace {
-
-/// value x factor / 255, rounded: one 8-bit channel scaled by another.
-Uint32 scale255(Uint32 value, Uint32 factor) {
-    return (value * factor + 127) / 255;
-}
-
-/// The premultiplied pixel `top` over the target pixel `under`: top + under x (255 - top's
-/// alpha) / 255, rounded, red and blue sharing one multiplication. Without a branch, a
-/// loop of it becomes vector code.
-Uint32 over(Uint32 top, Uint32 under) {
-    Uint32 rest = 255 - (top >> 24);
-    Uint32 redBlue = (under & 0xFF00FF) * rest + 0x800080;
-    Uint32 green = (under & 0x00FF00) * rest + 0x008000;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-    green = ((green + ((green >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
-    return (top + redBlue + green) & 0xFFFFFF;
-}
-
-/// The premultiplied pixel `pixel` multiplied by `tint`: every channel by its alpha, the
-/// colours by its colour as well.
-Uint32 tinted(Uint32 pixel, SDL_Color tint) {
-    auto channel = [pixel, &tint](int shift, Uint8 factor) {
-        return scale255(scale255((pixel >> shift) & 0xFF, factor), tint.a) << shift;
-    };
-    return channel(24, 255) | channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
-}
 
 bool drawable(const SDL_Surface* target) {
     return target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target);
@@ -43,62 +20,115 @@ Uint32* rowOf(SDL_Surface* target, int y) {
                                      static_cast<ptrdiff_t>(y) * target->pitch);
 }
 
+const Uint32* rowOf(const SDL_Surface* surface, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface->pixels) +
+                                           static_cast<ptrdiff_t>(y) * surface->pitch);
+}
+
+const Uint32* rowOf(const PremultipliedPicture& picture, int x, int y) {
+    return &picture.pixels[static_cast<size_t>(y) * picture.width + static_cast<size_t>(x)];
+}
+
 bool isPlain(SDL_Color tint) {
     return (tint.r & tint.g & tint.b & tint.a) == 255;
 }
 
-/// For each of `count` target pixels from `first` of a run `placedSize` long, the picture
-/// pixel of a run `pictureSize` long under its centre.
-std::vector<int> nearestPixels(int first, int count, int placedSize, int pictureSize) {
+/// For each of `count` placed pixels from `first` of a run `placedSize` long, the pixel of a
+/// run `partSize` long from `partStart` under its centre, back to front when `mirrored`:
+/// worked out in 16.16 fixed point as SDL's own scaled copy does, so that the two take the
+/// same pixel also where a centre falls on the edge between two.
+std::vector<int> nearestPixels(int first, int count, int placedSize, int partStart, int partSize,
+                               bool mirrored) {
+    const Uint32 step = (static_cast<Uint32>(partSize) << 16) / static_cast<Uint32>(placedSize);
     std::vector<int> pixels(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        pixels[i] = static_cast<int>((2LL * (first + i) + 1) * pictureSize / (2LL * placedSize));
+        Uint32 placed = static_cast<Uint32>(mirrored ? placedSize - 1 - (first + i) : first + i);
+        pixels[i] = partStart + static_cast<int>((step / 2 + placed * step) >> 16);
     }
     return pixels;
 }
 
-}  // namespace
-
-Uint32 premultiplied(Uint32 argb) {
-    Uint32 alpha = argb >> 24;
-    return alpha << 24 | scale255((argb >> 16) & 0xFF, alpha) << 16 |
-           scale255((argb >> 8) & 0xFF, alpha) << 8 | scale255(argb & 0xFF, alpha);
+/// Blends one row of `count` premultiplied pixels over `out`, tinted unless `tint` is plain.
+void blendRow(Uint32* out, const Uint32* in, int count, SDL_Color tint) {
+    const RowBlender& blender = RowBlender::fastest();
+    if (isPlain(tint)) {
+        blender.over(out, in, count);
+    } else {
+        blender.overTinted(out, in, count, tintFactors(tint));
+    }
 }
 
-bool blendOnto(SDL_Surface* target, const PremultipliedPicture& picture, int x, int y,
-               SDL_Color tint) {
+}  // namespace
+
+PremultipliedPicture premultipliedCopy(const SDL_Surface* surface) {
+    PremultipliedPicture copy;
+    copy.width = surface->w;
+    copy.height = surface->h;
+    copy.pixels.resize(static_cast<size_t>(copy.width) * copy.height);
+    const Uint32 opaque = surface->format->Amask ? 0 : 0xFF000000;
+    Uint32 allAlphas = 0xFF000000;
+    for (int y = 0; y < copy.height; ++y) {
+        const Uint32* in = rowOf(surface, y);
+        Uint32* out = &copy.pixels[static_cast<size_t>(y) * copy.width];
+        for (int x = 0; x < copy.width; ++x) {
+            // Most pixels of a sheet are clear or solid, and neither needs a multiplication.
+            const Uint32 pixel = in[x] | opaque;
+            const Uint32 alpha = pixel >> 24;
+            out[x] = alpha == 255 ? pixel : alpha == 0 ? 0 : premultiplied(pixel);
+            allAlphas &= out[x];
+        }
+    }
+    copy.opaque = allAlphas == 0xFF000000;
+    return copy;
+}
+
+PremultipliedPicture scaledCopy(const PremultipliedPicture& picture, const SDL_Rect& part,
+                                int width, int height) {
+    PremultipliedPicture copy;
+    copy.width = width;
+    copy.height = height;
+    copy.pixels.resize(static_cast<size_t>(width) * height);
+    const std::vector<int> columns = nearestPixels(0, width, width, part.x, part.w, false);
+    const std::vector<int> rows = nearestPixels(0, height, height, part.y, part.h, false);
+    for (int y = 0; y < height; ++y) {
+        const Uint32* in = rowOf(picture, 0, rows[y]);
+        Uint32* out = &copy.pixels[static_cast<size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            out[x] = in[columns[x]];
+        }
+    }
+    copy.opaque = picture.opaque;
+    return copy;
+}
+
+bool blendOnto(SDL_Surface* target, const PremultipliedPicture& picture, const SDL_Rect& part,
+               int x, int y, SDL_Color tint) {
     if (!drawable(target)) {
         return false;
     }
-    SDL_Rect placed{x, y, picture.width, picture.height}, area;
+    SDL_Rect placed{x, y, part.w, part.h}, area;
     if (!SDL_IntersectRect(&placed, &target->clip_rect, &area)) {
         return true;
     }
-    // Bounds as constants: the pixels written are unsigned ints, which may alias the
-    // rectangle's ints, and loops over a count that may change are not made vector code.
-    const bool plain = isPlain(tint);
-    const int count = area.w, top = area.y, bottom = area.y + area.h;
-    for (int row = top; row < bottom; ++row) {
+    // An opaque picture drawn as it is covers what is under it: a copy, no blend.
+    const bool copy = picture.opaque && isPlain(tint);
+    for (int row = area.y; row < area.y + area.h; ++row) {
         Uint32* out = rowOf(target, row) + area.x;
-        const Uint32* in = &picture.pixels[static_cast<size_t>(row - y) * picture.width +
-                                           static_cast<size_t>(area.x - x)];
-        if (plain) {
-            for (int i = 0; i < count; ++i) {
-                out[i] = over(in[i], out[i]);
-            }
+        const Uint32* in = rowOf(picture, part.x + area.x - x, part.y + row - y);
+        if (copy) {
+            std::memcpy(out, in, static_cast<size_t>(area.w) * sizeof(Uint32));
         } else {
-            for (int i = 0; i < count; ++i) {
-                out[i] = over(tinted(in[i], tint), out[i]);
-            }
+            blendRow(out, in, area.w, tint);
         }
     }
     return true;
 }
 
-// Scaled pictures (a dialog popping in, tiles growing back) are drawn where they fall;
-// the picture pixel of each target column and row is worked out once per draw.
-bool blendScaledOnto(SDL_Surface* target, const PremultipliedPicture& picture,
-                     const SDL_Rect& placed, SDL_Color tint) {
+// Scaled pictures (a dialog popping in, tiles growing back) are drawn where they fall: the
+// picture pixel of each target column and row is worked out once per draw, and each row
+// gathered into one run of pixels that the row blend takes as it is.
+bool blendScaledOnto(SDL_Surface* target, const PremultipliedPicture& picture, const SDL_Rect& part,
+                     const SDL_Rect& placed, SDL_RendererFlip flip, SDL_Color tint) {
     if (!drawable(target)) {
         return false;
     }
@@ -106,27 +136,37 @@ bool blendScaledOnto(SDL_Surface* target, const PremultipliedPicture& picture,
     if (!SDL_IntersectRect(&placed, &target->clip_rect, &area)) {
         return true;
     }
-    const std::vector<int> columns =
-        nearestPixels(area.x - placed.x, area.w, placed.w, picture.width);
-    const std::vector<int> rows =
-        nearestPixels(area.y - placed.y, area.h, placed.h, picture.height);
-    const bool plain = isPlain(tint);
+    const std::vector<int> columns = nearestPixels(area.x - placed.x, area.w, placed.w, part.x,
+                                                   part.w, flip & SDL_FLIP_HORIZONTAL);
+    const std::vector<int> rows = nearestPixels(area.y - placed.y, area.h, placed.h, part.y, part.h,
+                                                flip & SDL_FLIP_VERTICAL);
+    std::vector<Uint32> gathered(static_cast<size_t>(area.w));
     for (int r = 0; r < area.h; ++r) {
-        Uint32* out = rowOf(target, area.y + r) + area.x;
-        const Uint32* in = &picture.pixels[static_cast<size_t>(rows[r]) * picture.width];
+        const Uint32* in = rowOf(picture, 0, rows[r]);
         for (int i = 0; i < area.w; ++i) {
-            // Most pictures are clear or solid in most places: neither needs a blend.
-            const Uint32 pixel = in[columns[i]];
-            const Uint32 alpha = pixel >> 24;
-            if (alpha == 0) {
-                continue;
-            }
-            if (!plain) {
-                out[i] = over(tinted(pixel, tint), out[i]);
-            } else {
-                out[i] = alpha == 255 ? pixel & 0xFFFFFF : over(pixel, out[i]);
-            }
+            gathered[i] = in[columns[i]];
         }
+        blendRow(rowOf(target, area.y + r) + area.x, gathered.data(), area.w, tint);
+    }
+    return true;
+}
+
+bool fillOnto(SDL_Surface* target, const SDL_Rect& rect, SDL_Color colour) {
+    if (!drawable(target)) {
+        return false;
+    }
+    if (colour.a == 255) {
+        SDL_FillRect(target, &rect, SDL_MapRGB(target->format, colour.r, colour.g, colour.b));
+        return true;
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &target->clip_rect, &area)) {
+        return true;
+    }
+    const Uint32 premultipliedColour = premultiplied(
+        Uint32{colour.a} << 24 | Uint32{colour.r} << 16 | Uint32{colour.g} << 8 | colour.b);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        RowBlender::fastest().overColour(rowOf(target, row) + area.x, area.w, premultipliedColour);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -370,6 +371,126 @@ TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
     EXPECT_GT(like.drawn, 100000);
     EXPECT_GE(like.matching, like.drawn * 995 / 1000)
         << like.matching << " of " << like.drawn << " pixels match";
+}
+
+TEST_F(SdlRendererTest, UprightPicturesAndFillsLookAsSdlDrawsThem) {
+    // Our picture blends every upright picture and fill itself; at their own size they must
+    // look as SDL's own blended copy and fill draw them, tinted, faded and cut by the edges.
+    Texture2D* sheet = loader.loadTexture(POPRUSH_ASSETS_DIR "/img/all.png");
+    ASSERT_NE(sheet, nullptr);
+    RefPtr<Texture2D> keep(sheet);
+    struct Case {
+        Rect source;
+        SDL_Rect placed;  // the size of the source
+        Color4B tint;
+    };
+    const Case cases[] = {
+        {Rect(490, 10, 470, 400), {5, 20, 470, 400}, kWhite},
+        {Rect(0, 590, 200, 280), {300, 60, 200, 280}, Color4B(120, 120, 120, 255)},
+        {Rect(0, 590, 200, 280), {-50, 500, 200, 280}, Color4B(255, 255, 255, 90)},
+        {Rect(0, 590, 200, 280), {150, 700, 200, 280}, Color4B(255, 128, 0, 200)},
+    };
+    const SDL_Rect dimmed{0, 300, 480, 300};
+    std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
+    SdlReference theirs(*sheet);
+    ours->beginFrame();
+    auto quadOf = [](const SDL_Rect& p) {
+        auto design = [](float x, float y) { return Vec2(x, 800 - y); };
+        return Quad{design(p.x, p.y + p.h), design(p.x + p.w, p.y + p.h), design(p.x, p.y),
+                    design(p.x + p.w, p.y)};
+    };
+    for (const Case& c : cases) {
+        ours->drawTexture(*sheet, c.source, quadOf(c.placed), c.tint);
+        SDL_Rect source{static_cast<int>(c.source.origin.x), static_cast<int>(c.source.origin.y),
+                        static_cast<int>(c.source.size.width),
+                        static_cast<int>(c.source.size.height)};
+        SDL_RenderCopy(theirs.renderer(), theirs.texture(c.tint), &source, &c.placed);
+        if (&c == &cases[1]) {  // the dim layer of a dialog, over some and under others
+            ours->drawSolid(quadOf(dimmed), Color4B(0, 0, 0, 150));
+            SDL_SetRenderDrawBlendMode(theirs.renderer(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(theirs.renderer(), 0, 0, 0, 150);
+            SDL_RenderFillRect(theirs.renderer(), &dimmed);
+        }
+    }
+    ours->endFrame();
+    ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
+    ASSERT_TRUE(theirs.savePng(dir.file("theirs.png")));
+    const Likeness like =
+        compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 2);
+    EXPECT_GT(like.drawn, 200000);
+    EXPECT_GE(like.matching, like.drawn * 995 / 1000)
+        << like.matching << " of " << like.drawn << " pixels match";
+}
+
+TEST_F(SdlRendererTest, AScaledPictureLooksTheSameEveryTimeItIsDrawn) {
+    // A size drawn for the first time is blended straight from the picture, later ones from
+    // the copy kept for that size: the frames must not tell them apart.
+    Texture2D* sheet = loader.loadTexture(POPRUSH_ASSETS_DIR "/img/all.png");
+    ASSERT_NE(sheet, nullptr);
+    RefPtr<Texture2D> keep(sheet);
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(Size(480, 800));
+    auto frame = [&](int number) {
+        renderer->beginFrame();
+        renderer->drawTexture(*sheet, Rect(0, 590, 200, 280),
+                              Quad::of(Rect(10, 10, 131, 177), AffineTransform()), kWhite);
+        renderer->drawTexture(*sheet, Rect(0, 590, 200, 280),
+                              Quad::of(Rect(200, 300, 131, 177), AffineTransform()),
+                              Color4B(255, 128, 0, 200));
+        renderer->endFrame();
+        std::string path = dir.file("frame" + std::to_string(number) + ".png");
+        EXPECT_TRUE(renderer->savePng(path));
+        return Picture(path);
+    };
+    Picture first = frame(1);
+    ASSERT_TRUE(first.isLoaded());
+    EXPECT_TRUE(frame(2) == first) << "the frame that made the copy";
+    EXPECT_TRUE(frame(3) == first) << "a frame drawn from the copy";
+}
+
+TEST_F(SdlRendererTest, EveryFrameStartsBlackUnlessItsFirstDrawCoversIt) {
+    // After a frame all red, the next one must show nothing of it: its first draw either
+    // covers every pixel with opaque ones, or the frame is cleared to black before it.
+    Texture2D* background = loader.loadTexture(POPRUSH_ASSETS_DIR "/img/background.jpg");
+    ASSERT_NE(background, nullptr);
+    RefPtr<Texture2D> keep(background);
+    const Quad everywhere = Quad::of(Rect(0, 0, 480, 800), AffineTransform());
+    const Quad corner = Quad::of(Rect(0, 0, 100, 100), AffineTransform());
+    struct Case {
+        const char* name;
+        std::function<void(SdlRenderer&)> draw;
+        int red;  // of the pixel (240, 10), far from the corner: 0 unless drawn red
+    };
+    const Case cases[] = {
+        {"nothing drawn", [](SdlRenderer&) {}, 0},
+        {"an opaque picture in a corner",
+         [&](SdlRenderer& r) { r.drawTexture(*background, Rect(0, 0, 100, 100), corner, kWhite); },
+         0},
+        {"a translucent fill everywhere",
+         [&](SdlRenderer& r) { r.drawSolid(everywhere, Color4B(255, 255, 255, 128)); }, 128},
+        {"the opaque background faded",
+         [&](SdlRenderer& r) {
+             r.drawTexture(*background, Rect(0, 0, 480, 800), everywhere, Color4B(0, 0, 255, 128));
+         },
+         0},
+        {"an opaque fill everywhere", [&](SdlRenderer& r) { r.drawSolid(everywhere, kBlue); }, 0},
+        {"a skewed quad, drawn by SDL",
+         [&](SdlRenderer& r) {
+             r.drawSolid(Quad{{0, 0}, {50, 0}, {20, 50}, {70, 50}}, kBlue);
+         },
+         0},
+    };
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(Size(480, 800));
+    for (const Case& c : cases) {
+        renderer->beginFrame();
+        renderer->drawSolid(everywhere, kRed);
+        renderer->endFrame();
+        renderer->beginFrame();
+        c.draw(*renderer);
+        renderer->endFrame();
+        ASSERT_TRUE(renderer->savePng(dir.file("frame.png"))) << c.name;
+        Picture frame(dir.file("frame.png"));
+        EXPECT_NEAR(frame.at(240, 10).r, c.red, 1) << c.name;
+    }
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInItsColour) {

@@ -8,33 +8,32 @@
 #include <vector>
 
 using engine::PremultipliedPicture;
+using engine::scaledCopy;
 using engine::TurnedCopies;
 
 namespace {
-
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-/// A 4 x 2 opaque picture whose every pixel is different, so a copy can be checked pixel by
-/// pixel: pixel (x, y) is 0xFF000000 | (y * 4 + x + 1) * 0x0A0B0C.
-SurfacePtr numberedPicture() {
-    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888),
-                       &SDL_FreeSurface);
-    for (int y = 0; y < 2; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-        for (int x = 0; x < 4; ++x) {
-            row[x] = 0xFF000000u | static_cast<Uint32>(y * 4 + x + 1) * 0x0A0B0Cu;
-        }
-    }
-    return picture;
-}
 
 Uint32 numbered(int x, int y) {
     return 0xFF000000u | static_cast<Uint32>(y * 4 + x + 1) * 0x0A0B0Cu;
 }
 
+/// A 4 x 2 opaque picture whose every pixel is different, so a copy can be checked pixel by
+/// pixel: pixel (x, y) is numbered(x, y).
+PremultipliedPicture numberedPicture() {
+    PremultipliedPicture picture;
+    picture.width = 4;
+    picture.height = 2;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            picture.pixels.push_back(numbered(x, y));
+        }
+    }
+    picture.opaque = true;
+    return picture;
+}
+
 TEST(TurnedCopiesTest, CopiesAreThePartScaledAndTurnedClockwise) {
-    SurfacePtr picture = numberedPicture();
+    const PremultipliedPicture picture = numberedPicture();
     struct Case {
         const char* name;
         int width, height;
@@ -52,7 +51,7 @@ TEST(TurnedCopiesTest, CopiesAreThePartScaledAndTurnedClockwise) {
          [](int x, int y) { return numbered(3 - y, x); }},
     };
     for (const Case& c : cases) {
-        TurnedCopies copies(picture.get());
+        TurnedCopies copies(picture);
         const PremultipliedPicture* copy =
             copies.get(SDL_Rect{0, 0, 4, 2}, c.width, c.height, c.degrees);
         ASSERT_NE(copy, nullptr) << c.name;
@@ -68,8 +67,8 @@ TEST(TurnedCopiesTest, CopiesAreThePartScaledAndTurnedClockwise) {
 }
 
 TEST(TurnedCopiesTest, TurnsRoundToTheNearestStepAndEachCopyIsMadeOnce) {
-    SurfacePtr picture = numberedPicture();
-    TurnedCopies copies(picture.get());
+    const PremultipliedPicture picture = numberedPicture();
+    TurnedCopies copies(picture);
     const SDL_Rect part{0, 0, 4, 2};
     const double step = 360.0 / TurnedCopies::kTurns;
     const PremultipliedPicture* straight = copies.get(part, 4, 2, 0);
@@ -81,22 +80,9 @@ TEST(TurnedCopiesTest, TurnsRoundToTheNearestStepAndEachCopyIsMadeOnce) {
     EXPECT_EQ(copies.size(), 2u);
 }
 
-TEST(TurnedCopiesTest, PixelsAreKeptPremultipliedAndPicturesWithoutAlphaOpaque) {
-    SurfacePtr translucent(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888),
-                           &SDL_FreeSurface);
-    *static_cast<Uint32*>(translucent->pixels) = 0x80FF4000;  // half-transparent orange
-    SurfacePtr opaque(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGB888),
-                      &SDL_FreeSurface);
-    *static_cast<Uint32*>(opaque->pixels) = 0x00123456;
-    TurnedCopies half(translucent.get());
-    TurnedCopies solid(opaque.get());
-    EXPECT_EQ(half.get(SDL_Rect{0, 0, 1, 1}, 1, 1, 0)->pixels[0], 0x80802000u);
-    EXPECT_EQ(solid.get(SDL_Rect{0, 0, 1, 1}, 1, 1, 0)->pixels[0], 0xFF123456u);
-}
-
 TEST(TurnedCopiesTest, NoCopyOfAnEmptyOrHugeSizeOrOfPixelsOutsideThePicture) {
-    SurfacePtr picture = numberedPicture();
-    TurnedCopies copies(picture.get());
+    const PremultipliedPicture picture = numberedPicture();
+    TurnedCopies copies(picture);
     EXPECT_EQ(copies.get(SDL_Rect{0, 0, 4, 2}, 0, 2, 0), nullptr);
     EXPECT_EQ(copies.get(SDL_Rect{0, 0, 4, 2}, 4, -1, 0), nullptr);
     EXPECT_EQ(copies.get(SDL_Rect{1, 0, 4, 2}, 4, 2, 0), nullptr);
@@ -107,16 +93,48 @@ TEST(TurnedCopiesTest, NoCopyOfAnEmptyOrHugeSizeOrOfPixelsOutsideThePicture) {
     EXPECT_EQ(copies.size(), 0u);
 }
 
-TEST(TurnedCopiesTest, KeepsAtMostItsLimitOfCopies) {
-    SurfacePtr picture = numberedPicture();
-    TurnedCopies copies(picture.get());
-    for (size_t made = 0; made < TurnedCopies::kMostCopies + 10; ++made) {
-        int width = 1 + static_cast<int>(made % TurnedCopies::kLargestSide);
-        int height = 1 + static_cast<int>(made / TurnedCopies::kLargestSide);
-        ASSERT_NE(copies.get(SDL_Rect{0, 0, 4, 2}, width, height, 0), nullptr);
-        ASSERT_LE(copies.size(), TurnedCopies::kMostCopies);
+TEST(TurnedCopiesTest, AScaledSizeIsKeptFromTheSecondTimeItIsAskedFor) {
+    const PremultipliedPicture picture = numberedPicture();
+    TurnedCopies copies(picture);
+    const SDL_Rect part{1, 0, 3, 2};
+    EXPECT_EQ(copies.getScaled(part, 6, 3), nullptr) << "the first time, drawn from the picture";
+    EXPECT_EQ(copies.size(), 0u);
+    const PremultipliedPicture* kept = copies.getScaled(part, 6, 3);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->pixels, scaledCopy(picture, part, 6, 3).pixels);
+    EXPECT_EQ(copies.getScaled(part, 6, 3), kept);
+    EXPECT_EQ(copies.get(part, 6, 3, 0), kept) << "one copy for a scaled and an unturned draw";
+    EXPECT_EQ(copies.getScaled(part, 5, 3), nullptr) << "another size is asked for afresh";
+    EXPECT_EQ(copies.getScaled(SDL_Rect{0, 0, 5, 2}, 6, 3), nullptr) << "outside the picture";
+    EXPECT_EQ(copies.getScaled(SDL_Rect{0, 0, 5, 2}, 6, 3), nullptr);
+}
+
+TEST(TurnedCopiesTest, KeepsAtMostItsLimitOfCopiesAndOfPixels) {
+    const PremultipliedPicture picture = numberedPicture();
+    struct Case {
+        const char* name;
+        int width, height;  // of the first copy; each next one a pixel wider
+        size_t made;
+    };
+    const Case cases[] = {
+        {"small copies", 1, 1, TurnedCopies::kMostCopies + 10},
+        {"large copies", 400, TurnedCopies::kLargestSide, 40},
+    };
+    for (const Case& c : cases) {
+        TurnedCopies copies(picture);
+        size_t pixels = 0;
+        for (size_t made = 0; made < c.made; ++made) {
+            int width = c.width + static_cast<int>(made % 100);
+            int height = c.height + static_cast<int>(made / 100);
+            const PremultipliedPicture* copy = copies.get(SDL_Rect{0, 0, 4, 2}, width, height, 0);
+            ASSERT_NE(copy, nullptr) << c.name;
+            pixels = copies.size() == 1 ? copy->pixels.size() : pixels + copy->pixels.size();
+            ASSERT_LE(copies.size(), TurnedCopies::kMostCopies) << c.name;
+            ASSERT_LE(pixels, TurnedCopies::kMostPixels) << c.name;
+        }
+        EXPECT_LT(copies.size(), c.made / 2)
+            << c.name << ": the copies were dropped and made afresh";
     }
-    EXPECT_LT(copies.size(), 20u) << "the copies were dropped and made afresh";
 }
 
 }  // namespace
