@@ -49,6 +49,18 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
     return texture;
 }
 
+void TextureCache::preload(const std::string& assetName) {
+    FileUtils* files = FileUtils::getInstance();
+    TextureLoader* loader = TextureLoader::getInstance();
+    if (m_byAssetName.count(assetName) || !loader || !files->isFileExist(assetName)) {
+        return;
+    }
+    std::string path = files->fullPathForFilename(assetName);
+    if (!m_textures.count(path)) {
+        loader->startLoading(path);
+    }
+}
+
 void TextureCache::removeAllTextures() {
     m_byAssetName.clear();
     m_textures.clear();

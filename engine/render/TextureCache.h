@@ -23,6 +23,10 @@ public:
     /// it is missing, cannot be decoded or no loader is installed, with one
     /// log line naming the file and the reason at the first such use only.
     Texture2D* addImage(const std::string& assetName);
+    /// Starts decoding the image `assetName` on another thread while the caller does other
+    /// work, so that its addImage() waits less or not at all; nothing for an image held
+    /// already, or one that cannot be found (addImage() says so).
+    void preload(const std::string& assetName);
     /// Forgets every texture; those still used by sprites live on with them.
     void removeAllTextures();
     /// Number of textures held.

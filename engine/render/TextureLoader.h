@@ -24,6 +24,10 @@ public:
     /// Loads the image at the absolute `path`; returns an autoreleased texture,
     /// or null after logging one line naming the file.
     virtual Texture2D* loadTexture(const std::string& path) = 0;
+    /// Starts decoding the image at the absolute `path` on another thread, so that a later
+    /// loadTexture() of it waits for what is left, if anything; that call still makes the
+    /// texture and reports a failure. A loader without threads decodes in loadTexture().
+    virtual void startLoading(const std::string& path) { (void)path; }
     /// Renders `text` (UTF-8) with the TrueType font at `fontPath` and `fontSize`
     /// in `color`; returns an autoreleased texture exactly the size of the text,
     /// or null after logging one line naming the font.

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -22,6 +23,10 @@ constexpr const char* kEffects[] = {
     "music/easy_mode.mp3",    "music/normal_mode.mp3",  "music/hard_mode.mp3",
     "music/music_word_0.mp3", "music/music_word_1.mp3", "music/music_word_2.mp3",
 };
+
+// The picture of the sheet "img/all.plist", and the screen's background.
+constexpr const char* kSheetPicture = "img/all.png";
+constexpr const char* kBackground = "img/start.jpg";
 
 }  // namespace
 
@@ -40,11 +45,14 @@ bool LogoScene::init() {
         return false;
     }
     loadStartupSettings();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
+    // The first screen's pictures decode on other threads while the effects load.
+    engine::TextureCache::getInstance()->preload(kSheetPicture);
+    engine::TextureCache::getInstance()->preload(kBackground);
     for (const char* effect : kEffects) {
         engine::AudioEngine::getInstance()->preloadEffect(effect);
     }
-    engine::Sprite* background = addBackground(this, "img/start.jpg");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
+    engine::Sprite* background = addBackground(this, kBackground);
     addPrompt(visible);
     leaveOnFirstTouch(background);
     return true;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/scene/Scene.h"
@@ -50,6 +53,24 @@ TEST_F(TextureCacheTest, AFileThatCannotBeLoadedGivesNullAndOneLineNamingIt) {
     }
     TextureLoader::setInstance(&loader);
     EXPECT_NE(cache()->addImage("img/fine.png"), nullptr) << "a failure is not remembered";
+}
+
+TEST_F(TextureCacheTest, PreloadingStartsEachImageNotHeldYetOnceByItsFullPath) {
+    std::string tile = writeAsset("img/tile.png", "png");
+    std::string held = writeAsset("img/held.png", "png");
+    loader.addImage("tile.png", Size(64, 32));
+    loader.addImage("held.png", Size(8, 8));
+    ASSERT_NE(cache()->addImage("img/held.png"), nullptr);
+    cache()->preload("img/tile.png");
+    cache()->preload("img/held.png");
+    cache()->preload(held);
+    cache()->preload("img/absent.png");
+    EXPECT_EQ(loader.starts(), std::vector<std::string>{tile});
+    Texture2D* texture = cache()->addImage("img/tile.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(64, 32)) << "loaded as any other";
+    cache()->preload("img/tile.png");
+    EXPECT_EQ(loader.starts().size(), 1u) << "held now";
 }
 
 TEST_F(TextureCacheTest, PurgingKeepsTexturesThatSpritesStillShow) {

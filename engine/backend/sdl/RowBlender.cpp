@@ -53,9 +53,30 @@ void overColourRow(Uint32* out, int count, Uint32 colour) {
     }
 }
 
+/// The ABGR pixel `abgr` in ARGB order.
+Uint32 fromAbgr(Uint32 abgr) {
+    return (abgr & 0xFF00FF00) | ((abgr >> 16) & 0xFF) | ((abgr & 0xFF) << 16);
+}
+
+Uint32 premultiplied(Uint32 argb) {
+    const Uint32 alpha = argb >> 24;
+    return alpha << 24 | tinted(argb & 0xFFFFFF, alpha * 0x010101);
+}
+
+bool premultiplyRow(Uint32* out, const Uint32* in, int count, bool abgr) {
+    Uint32 alphas = 0xFF000000;
+    for (int i = 0; i < count; ++i) {
+        const Uint32 pixel = abgr ? fromAbgr(in[i]) : in[i];
+        out[i] = premultiplied(pixel);
+        alphas &= pixel;
+    }
+    return alphas == 0xFF000000;
+}
+
 }  // namespace plain
 
-const RowBlender kPlain{"plain", plain::overRow, plain::overTintedRow, plain::overColourRow};
+const RowBlender kPlain{"plain", plain::overRow, plain::overTintedRow, plain::overColourRow,
+                        plain::premultiplyRow};
 
 #if defined(__SSE2__)
 // Four pixels at a time, each channel widened to a 16-bit lane; the last few pixels of a
@@ -117,9 +138,40 @@ void overColourRow(Uint32* out, int count, Uint32 colour) {
     plain::overColourRow(out + i, count - i, colour);
 }
 
+__m128i fromAbgr(__m128i pixels) {
+    const __m128i low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_and_si128(pixels, _mm_set1_epi32(static_cast<int>(0xFF00FF00))),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(pixels, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(pixels, low), 16)));
+}
+
+/// Each colour times its pixel's alpha, the alpha times 255, each / 255.
+__m128i premultiplied(__m128i pixels) {
+    __m128i alpha = _mm_srli_epi32(pixels, 24);
+    __m128i pair = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    return scaled(pixels, _mm_or_si128(_mm_unpacklo_epi32(pair, pair), keepAlpha),
+                  _mm_or_si128(_mm_unpackhi_epi32(pair, pair), keepAlpha));
+}
+
+bool premultiplyRow(Uint32* out, const Uint32* in, int count, bool abgr) {
+    __m128i alphas = _mm_set1_epi32(-1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i pixels = abgr ? fromAbgr(load(in + i)) : load(in + i);
+        store(out + i, premultiplied(pixels));
+        alphas = _mm_and_si128(alphas, pixels);
+    }
+    // Every alpha byte still 255 leaves the byte mask of the four alphas whole.
+    const bool opaque =
+        (_mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
+    return plain::premultiplyRow(out + i, in + i, count - i, abgr) && opaque;
+}
+
 }  // namespace sse2
 
-const RowBlender kSse2{"sse2", sse2::overRow, sse2::overTintedRow, sse2::overColourRow};
+const RowBlender kSse2{"sse2", sse2::overRow, sse2::overTintedRow, sse2::overColourRow,
+                       sse2::premultiplyRow};
 #endif
 
 #if defined(__SSE2__) && defined(__GNUC__)
@@ -184,11 +236,43 @@ AVX2 void overColourRow(Uint32* out, int count, Uint32 colour) {
     plain::overColourRow(out + i, count - i, colour);
 }
 
+AVX2 __m256i fromAbgr(__m256i pixels) {
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    return _mm256_or_si256(
+        _mm256_and_si256(pixels, _mm256_set1_epi32(static_cast<int>(0xFF00FF00))),
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(pixels, 16), low),
+                        _mm256_slli_epi32(_mm256_and_si256(pixels, low), 16)));
+}
+
+AVX2 __m256i premultiplied(__m256i pixels) {
+    __m256i alpha = _mm256_srli_epi32(pixels, 24);
+    __m256i pair = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    const __m256i keepAlpha =
+        _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    return scaled(pixels, _mm256_or_si256(_mm256_unpacklo_epi32(pair, pair), keepAlpha),
+                  _mm256_or_si256(_mm256_unpackhi_epi32(pair, pair), keepAlpha));
+}
+
+AVX2 bool premultiplyRow(Uint32* out, const Uint32* in, int count, bool abgr) {
+    __m256i alphas = _mm256_set1_epi32(-1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i pixels = abgr ? fromAbgr(load(in + i)) : load(in + i);
+        store(out + i, premultiplied(pixels));
+        alphas = _mm256_and_si256(alphas, pixels);
+    }
+    const Uint32 wholeAlphas =
+        static_cast<Uint32>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alphas, _mm256_set1_epi8(-1))));
+    const bool opaque = (wholeAlphas & 0x88888888u) == 0x88888888u;
+    return plain::premultiplyRow(out + i, in + i, count - i, abgr) && opaque;
+}
+
 #undef AVX2
 
 }  // namespace avx2
 
-const RowBlender kAvx2{"avx2", avx2::overRow, avx2::overTintedRow, avx2::overColourRow};
+const RowBlender kAvx2{"avx2", avx2::overRow, avx2::overTintedRow, avx2::overColourRow,
+                       avx2::premultiplyRow};
 
 bool hasAvx2() {
     __builtin_cpu_init();
@@ -217,8 +301,7 @@ std::vector<const RowBlender*> RowBlender::available() {
 }
 
 Uint32 premultiplied(Uint32 argb) {
-    const Uint32 alpha = argb >> 24;
-    return alpha << 24 | plain::tinted(argb & 0xFFFFFF, alpha * 0x010101);
+    return plain::premultiplied(argb);
 }
 
 Uint32 tintFactors(SDL_Color tint) {

@@ -19,6 +19,9 @@ struct RowBlender {
     void (*overTinted)(Uint32* out, const Uint32* in, int count, Uint32 factors);
     /// The one premultiplied pixel `colour` over each of `count` pixels of `out`.
     void (*overColour)(Uint32* out, int count, Uint32 colour);
+    /// Each of `count` straight-alpha ARGB pixels of `in` premultiplied into `out`; pixels of
+    /// `in` in ABGR order when `fromAbgr`. Returns whether every one of them is opaque.
+    bool (*premultiply)(Uint32* out, const Uint32* in, int count, bool fromAbgr);
 
     /// The fastest blender this CPU runs: AVX2 where it has it, else SSE2, else plain.
     static const RowBlender& fastest();

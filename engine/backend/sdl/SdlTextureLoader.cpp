@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <system_error>
 
 #include "engine/backend/sdl/SdlTexture.h"
 #include "engine/base/Log.h"
@@ -15,11 +16,17 @@ namespace engine {
 
 namespace {
 
-/// `surface` converted to 32-bit pixels (with alpha only when it has some), freeing the
-/// original; null on failure.
-SDL_Surface* toBlitFormat(SDL_Surface* surface) {
+/// `surface` as 32-bit pixels (with alpha only when it has some), freeing the original;
+/// null on failure. A picture with alpha stays in the byte order it was decoded in: drawing
+/// premultiplies it from either order, and converting the sheet costs a sixth of its decode.
+SDL_Surface* toDrawFormat(SDL_Surface* surface) {
+    Uint32 format = surface->format->format;
+    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) &&
+        !SDL_HasColorKey(surface)) {
+        return surface;
+    }
     bool hasAlpha = surface->format->Amask != 0 || SDL_HasColorKey(surface);
-    Uint32 format = hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    format = hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
     SDL_FreeSurface(surface);
     return converted;
@@ -43,6 +50,9 @@ SdlTextureLoader::SdlTextureLoader() {
 }
 
 SdlTextureLoader::~SdlTextureLoader() {
+    for (auto& entry : m_decoding) {
+        SDL_FreeSurface(entry.second.get().surface);  // started, never loaded
+    }
     for (auto& entry : m_fonts) {
         TTF_CloseFont(entry.second);
     }
@@ -50,18 +60,47 @@ SdlTextureLoader::~SdlTextureLoader() {
     TTF_Quit();
 }
 
-Texture2D* SdlTextureLoader::loadTexture(const std::string& path) {
+SdlTextureLoader::Decoded SdlTextureLoader::decode(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        logOnce("backend: cannot load image \"%s\": %s", path.c_str(), IMG_GetError());
-        return nullptr;
+        return {nullptr, "backend: cannot load image \"" + path + "\": " + IMG_GetError()};
     }
-    SDL_Surface* surface = toBlitFormat(loaded);
+    SDL_Surface* surface = toDrawFormat(loaded);
     if (!surface) {
-        logOnce("backend: cannot convert image \"%s\": %s", path.c_str(), SDL_GetError());
+        return {nullptr, "backend: cannot convert image \"" + path + "\": " + SDL_GetError()};
+    }
+    return {surface, ""};
+}
+
+void SdlTextureLoader::startLoading(const std::string& path) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (m_decoding.count(path)) {
+        return;
+    }
+    try {
+        m_decoding.emplace(path, std::async(std::launch::async, &SdlTextureLoader::decode, path));
+    } catch (const std::system_error&) {
+        // No thread to spare: the image is decoded when it is loaded.
+    }
+#else
+    (void)path;  // a page without threads decodes it when it is loaded
+#endif
+}
+
+Texture2D* SdlTextureLoader::loadTexture(const std::string& path) {
+    Decoded decoded;
+    auto started = m_decoding.find(path);
+    if (started != m_decoding.end()) {
+        decoded = started->second.get();
+        m_decoding.erase(started);
+    } else {
+        decoded = decode(path);
+    }
+    if (!decoded.surface) {
+        logOnce("%s", decoded.failure.c_str());
         return nullptr;
     }
-    return textureOf(surface, path);
+    return textureOf(decoded.surface, path);
 }
 
 Texture2D* SdlTextureLoader::renderText(const std::string& fontPath, float fontSize,
@@ -80,7 +119,7 @@ Texture2D* SdlTextureLoader::renderText(const std::string& fontPath, float fontS
         log("backend: font \"%s\" cannot render text: %s", fontPath.c_str(), TTF_GetError());
         return nullptr;
     }
-    SDL_Surface* surface = toBlitFormat(rendered);
+    SDL_Surface* surface = toDrawFormat(rendered);
     if (!surface) {
         log("backend: font \"%s\": cannot convert text: %s", fontPath.c_str(), SDL_GetError());
         return nullptr;

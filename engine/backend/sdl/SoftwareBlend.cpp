@@ -61,24 +61,30 @@ void blendRow(Uint32* out, const Uint32* in, int count, SDL_Color tint) {
 }  // namespace
 
 PremultipliedPicture premultipliedCopy(const SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888 &&
+        format != SDL_PIXELFORMAT_RGB888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface),
+                                                     SDL_PIXELFORMAT_ARGB8888, 0);
+        PremultipliedPicture copy = argb ? premultipliedCopy(argb) : PremultipliedPicture();
+        SDL_FreeSurface(argb);
+        return copy;
+    }
     PremultipliedPicture copy;
     copy.width = surface->w;
     copy.height = surface->h;
     copy.pixels.resize(static_cast<size_t>(copy.width) * copy.height);
-    const Uint32 opaque = surface->format->Amask ? 0 : 0xFF000000;
-    Uint32 allAlphas = 0xFF000000;
+    copy.opaque = true;
     for (int y = 0; y < copy.height; ++y) {
         const Uint32* in = rowOf(surface, y);
         Uint32* out = &copy.pixels[static_cast<size_t>(y) * copy.width];
-        for (int x = 0; x < copy.width; ++x) {
-            // Most pixels of a sheet are clear or solid, and neither needs a multiplication.
-            const Uint32 pixel = in[x] | opaque;
-            const Uint32 alpha = pixel >> 24;
-            out[x] = alpha == 255 ? pixel : alpha == 0 ? 0 : premultiplied(pixel);
-            allAlphas &= out[x];
+        if (format == SDL_PIXELFORMAT_RGB888) {
+            std::transform(in, in + copy.width, out, [](Uint32 rgb) { return rgb | 0xFF000000; });
+        } else {
+            copy.opaque &= RowBlender::fastest().premultiply(out, in, copy.width,
+                                                             format == SDL_PIXELFORMAT_ABGR8888);
         }
     }
-    copy.opaque = allAlphas == 0xFF000000;
     return copy;
 }
 

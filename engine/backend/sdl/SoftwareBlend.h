@@ -15,7 +15,8 @@ struct PremultipliedPicture {
     bool opaque = false;         // every pixel's alpha is 255
 };
 
-/// The whole of `surface` (32-bit ARGB, or RGB whose pixels are all opaque), premultiplied.
+/// The whole of `surface` premultiplied, as 32-bit ARGB (surfaces without alpha opaque);
+/// empty when SDL cannot read its pixel format.
 PremultipliedPicture premultipliedCopy(const SDL_Surface* surface);
 
 /// The `part` of `picture` (inside it) scaled to `width` x `height` (both above 0): each

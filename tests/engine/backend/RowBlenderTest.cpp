@@ -77,6 +77,22 @@ TEST(RowBlenderTest, EverySimdBlenderGivesThePlainBlendersPixels) {
             under[i] = static_cast<Uint32>(random());
         }
         const Uint32 colour = pixel();
+        std::vector<Uint32> straight(count);
+        for (int i = 0; i < count; ++i) {
+            straight[i] = static_cast<Uint32>(random()) | (i % 3 ? 0 : 0xFF000000);
+        }
+        for (bool abgr : {false, true}) {
+            std::vector<Uint32> plainOut(count), out(count);
+            bool plainOpaque =
+                blenders.front()->premultiply(plainOut.data(), straight.data(), count, abgr);
+            for (const RowBlender* blender : blenders) {
+                bool opaque = blender->premultiply(out.data(), straight.data(), count, abgr);
+                std::string name = std::string(blender->name) + ", " + std::to_string(count) +
+                                   " pixels premultiplied" + (abgr ? " from ABGR" : "");
+                EXPECT_EQ(out, plainOut) << name;
+                EXPECT_EQ(opaque, plainOpaque) << name;
+            }
+        }
         for (const SDL_Color& tint : tints) {
             std::vector<Uint32> plainOver = under, plainTinted = under, plainColour = under;
             blenders.front()->over(plainOver.data(), in.data(), count);
@@ -113,6 +129,40 @@ TEST(RowBlenderTest, TintsAndPremultipliedPixelsScaleEachChannelRounded) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.got, c.expected) << c.name << std::hex << ": " << c.got;
+    }
+}
+
+TEST(RowBlenderTest, PremultiplyingARowTellsWhetherItIsOpaque) {
+    struct Case {
+        const char* name;
+        std::vector<Uint32> in;
+        bool abgr;
+        std::vector<Uint32> out;
+        bool opaque;
+    };
+    const std::vector<Uint32> solid(13, 0xFF123456);
+    std::vector<Uint32> oneClear = solid;
+    oneClear[9] = 0x00FFFFFF;
+    std::vector<Uint32> clearedOut = solid;
+    clearedOut[9] = 0;
+    const Case cases[] = {
+        {"all solid", solid, false, solid, true},
+        {"one clear pixel among them", oneClear, false, clearedOut, false},
+        {"red and blue the other way round",
+         {0x80FF4000, 0xFF563412},
+         true,
+         {0x80002080, 0xFF123456},
+         false},
+        {"an empty row", {}, false, {}, true},
+    };
+    for (const RowBlender* blender : RowBlender::available()) {
+        for (const Case& c : cases) {
+            std::vector<Uint32> out(c.in.size());
+            bool opaque = blender->premultiply(out.data(), c.in.data(),
+                                               static_cast<int>(c.in.size()), c.abgr);
+            EXPECT_EQ(out, c.out) << blender->name << ", " << c.name;
+            EXPECT_EQ(opaque, c.opaque) << blender->name << ", " << c.name;
+        }
     }
 }
 

@@ -1,8 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
+#include "engine/backend/sdl/SdlTexture.h"
 #include "engine/backend/sdl/SdlTextureLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Texture2D.h"
@@ -47,6 +50,35 @@ TEST_F(SdlTextureLoaderTest, MissingOrBrokenImageIsNullWithOneLineNamingIt) {
     harness::TempDataDir dir;
     std::string broken = dir.file("broken.png");
     std::ofstream(broken) << "not a picture";
+    for (const std::string& path : {dir.file("missing.png"), broken}) {
+        log.clear();
+        EXPECT_EQ(loader.loadTexture(path), nullptr) << path;
+        EXPECT_EQ(log.countContaining(path), 1) << path;
+    }
+}
+
+TEST_F(SdlTextureLoaderTest, AnImageStartedEarlyLoadsAsItWouldHaveAndFailsAsLoudly) {
+    harness::TempDataDir dir;
+    std::string broken = dir.file("broken.png");
+    std::ofstream(broken) << "not a picture";
+    const std::string sheet = kAssets + "img/all.png", photo = kAssets + "img/background.jpg";
+    for (const std::string& path : {sheet, photo, dir.file("missing.png"), broken}) {
+        loader.startLoading(path);
+        loader.startLoading(path);  // a second start is the same decode
+    }
+    loader.startLoading(kAssets + "effect/lizi_1.png");  // never loaded: freed with the loader
+    for (const std::string& path : {sheet, photo}) {
+        Texture2D* early = loader.loadTexture(path);
+        ASSERT_NE(early, nullptr) << path;
+        Texture2D* now = loader.loadTexture(path);  // nothing started: decoded here
+        ASSERT_NE(now, nullptr) << path;
+        SDL_Surface* a = dynamic_cast<SdlTexture*>(early->getData())->getSurface();
+        SDL_Surface* b = dynamic_cast<SdlTexture*>(now->getData())->getSurface();
+        ASSERT_EQ(a->format->format, b->format->format) << path;
+        ASSERT_EQ(a->h * a->pitch, b->h * b->pitch) << path;
+        EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->h) * a->pitch), 0)
+            << path;
+    }
     for (const std::string& path : {dir.file("missing.png"), broken}) {
         log.clear();
         EXPECT_EQ(loader.loadTexture(path), nullptr) << path;

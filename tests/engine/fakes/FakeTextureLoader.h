@@ -23,6 +23,8 @@ public:
 
     /// A texture of the known size, or null with a log line.
     engine::Texture2D* loadTexture(const std::string& path) override;
+    /// Notes the path only: the image is decoded when it is loaded.
+    void startLoading(const std::string& path) override { m_starts.push_back(path); }
     /// A texture of (10 x characters, font size), or null for a font whose
     /// path ends in "bad.ttf".
     engine::Texture2D* renderText(const std::string& fontPath, float fontSize,
@@ -30,6 +32,8 @@ public:
 
     /// Every path loaded, in order.
     const std::vector<std::string>& loads() const { return m_loads; }
+    /// Every path started early, in order.
+    const std::vector<std::string>& starts() const { return m_starts; }
     /// Every text rendered, in order.
     const std::vector<std::string>& renders() const { return m_renders; }
 
@@ -37,6 +41,7 @@ private:
     engine::TextureLoader* m_previous;
     std::map<std::string, engine::Size> m_sizes;
     std::vector<std::string> m_loads;
+    std::vector<std::string> m_starts;
     std::vector<std::string> m_renders;
 };
 
