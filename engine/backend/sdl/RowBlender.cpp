@@ -111,10 +111,23 @@ __m128i over(__m128i top, __m128i under) {
         top, scaled(under, _mm_unpacklo_epi32(rest, rest), _mm_unpackhi_epi32(rest, rest)));
 }
 
+/// Whether each of the four pixels has the alpha of `alpha` (0 or 255 in the top byte).
+bool allAlphasAre(__m128i pixels, __m128i alpha) {
+    const __m128i alphas = _mm_and_si128(pixels, _mm_set1_epi32(static_cast<int>(0xFF000000)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha)) == 0xFFFF;
+}
+
+// Most of a sheet's pixels are clear or solid, in runs: four clear ones leave the target
+// as it is and four solid ones cover it, each the blend's own result without the blend.
 void overRow(Uint32* out, const Uint32* in, int count) {
+    const __m128i clear = _mm_setzero_si128();
+    const __m128i solid = _mm_set1_epi32(static_cast<int>(0xFF000000));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        store(out + i, over(load(in + i), load(out + i)));
+        const __m128i top = load(in + i);
+        if (!allAlphasAre(top, clear)) {
+            store(out + i, allAlphasAre(top, solid) ? top : over(top, load(out + i)));
+        }
     }
     plain::overRow(out + i, in + i, count - i);
 }
@@ -124,7 +137,10 @@ void overTintedRow(Uint32* out, const Uint32* in, int count, Uint32 factors) {
         _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(factors)), _mm_setzero_si128());
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        store(out + i, over(scaled(load(in + i), lanes, lanes), load(out + i)));
+        const __m128i top = load(in + i);
+        if (!allAlphasAre(top, _mm_setzero_si128())) {
+            store(out + i, over(scaled(top, lanes, lanes), load(out + i)));
+        }
     }
     plain::overTintedRow(out + i, in + i, count - i, factors);
 }
@@ -209,12 +225,23 @@ AVX2 __m256i over(__m256i top, __m256i under) {
         top, scaled(under, _mm256_unpacklo_epi32(rest, rest), _mm256_unpackhi_epi32(rest, rest)));
 }
 
+AVX2 bool allAlphasAre(__m256i pixels, __m256i alpha) {
+    const __m256i alphas =
+        _mm256_and_si256(pixels, _mm256_set1_epi32(static_cast<int>(0xFF000000)));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alpha)) == -1;
+}
+
 AVX2 void overRow(Uint32* out, const Uint32* in, int count) {
+    const __m256i clear = _mm256_setzero_si256();
+    const __m256i solid = _mm256_set1_epi32(static_cast<int>(0xFF000000));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        store(out + i, over(load(in + i), load(out + i)));
+        const __m256i top = load(in + i);
+        if (!allAlphasAre(top, clear)) {
+            store(out + i, allAlphasAre(top, solid) ? top : over(top, load(out + i)));
+        }
     }
-    plain::overRow(out + i, in + i, count - i);
+    sse2::overRow(out + i, in + i, count - i);
 }
 
 AVX2 void overTintedRow(Uint32* out, const Uint32* in, int count, Uint32 factors) {
@@ -222,9 +249,12 @@ AVX2 void overTintedRow(Uint32* out, const Uint32* in, int count, Uint32 factors
         _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(factors)), _mm256_setzero_si256());
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        store(out + i, over(scaled(load(in + i), lanes, lanes), load(out + i)));
+        const __m256i top = load(in + i);
+        if (!allAlphasAre(top, _mm256_setzero_si256())) {
+            store(out + i, over(scaled(top, lanes, lanes), load(out + i)));
+        }
     }
-    plain::overTintedRow(out + i, in + i, count - i, factors);
+    sse2::overTintedRow(out + i, in + i, count - i, factors);
 }
 
 AVX2 void overColourRow(Uint32* out, int count, Uint32 colour) {
@@ -233,7 +263,7 @@ AVX2 void overColourRow(Uint32* out, int count, Uint32 colour) {
     for (; i + 8 <= count; i += 8) {
         store(out + i, over(top, load(out + i)));
     }
-    plain::overColourRow(out + i, count - i, colour);
+    sse2::overColourRow(out + i, count - i, colour);
 }
 
 AVX2 __m256i fromAbgr(__m256i pixels) {

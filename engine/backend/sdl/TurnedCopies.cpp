@@ -35,7 +35,7 @@ const PremultipliedPicture* TurnedCopies::get(const SDL_Rect& source, int width,
 }
 
 const PremultipliedPicture* TurnedCopies::getScaled(const SDL_Rect& source, int width, int height) {
-    if (!fits(source, width, height)) {
+    if (!fits(source, width, height) || width * height > kLargestScaledArea) {
         return nullptr;
     }
     Key key{source.x, source.y, source.w, source.h, width, height, 0};

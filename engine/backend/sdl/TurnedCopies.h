@@ -23,6 +23,10 @@ public:
     /// The largest width or height made; a particle is far smaller, and a larger draw is
     /// left to SDL rather than kept.
     static constexpr int kLargestSide = 512;
+    /// The most pixels of a scaled copy: tiles and particles come back to their sizes time
+    /// and again, a dialog popping in goes through its sizes once or twice, and a copy of
+    /// a large picture costs as much to make as to draw it from the picture.
+    static constexpr int kLargestScaledArea = 128 * 128;
 
     /// Copies of `picture` (not owned, outlives this).
     explicit TurnedCopies(const PremultipliedPicture& picture) : m_picture(picture) {}
@@ -34,8 +38,8 @@ public:
     const PremultipliedPicture* get(const SDL_Rect& source, int width, int height, double degrees);
     /// The `source` pixels scaled to `width` x `height`, as get() without a turn, but only
     /// from the second time that size is asked for: null the first time, when drawing
-    /// straight from the picture costs less than making a copy that may never be used again
-    /// (a dialog popping in goes through every size once).
+    /// straight from the picture costs less than making a copy that may never be used again,
+    /// and null for a copy above kLargestScaledArea.
     const PremultipliedPicture* getScaled(const SDL_Rect& source, int width, int height);
 
     /// Number of copies kept now.

@@ -51,17 +51,15 @@ TEST(RowBlenderTest, OverIsThePremultipliedBlendRoundedToTheNearest) {
 
 TEST(RowBlenderTest, EverySimdBlenderGivesThePlainBlendersPixels) {
     std::mt19937 random(20240611);
-    auto pixel = [&random]() {
-        // Clear and solid pixels as often as they are in the sheet, the rest anything.
-        Uint32 argb = static_cast<Uint32>(random());
-        switch (random() % 4) {
-            case 0:
-                return Uint32{0};
-            case 1:
-                return argb | 0xFF000000;
-            default:
-                return premultiplied(argb);
+    // Clear and solid pixels come in runs, as in the sheet, with anything between them.
+    int kind = 0, runLeft = 0;
+    auto pixel = [&]() {
+        if (runLeft-- == 0) {
+            kind = static_cast<int>(random() % 3);
+            runLeft = static_cast<int>(random() % 12);
         }
+        Uint32 argb = static_cast<Uint32>(random());
+        return kind == 0 ? Uint32{0} : kind == 1 ? argb | 0xFF000000 : premultiplied(argb);
     };
     const SDL_Color tints[] = {{255, 255, 255, 255},
                                {120, 120, 120, 255},

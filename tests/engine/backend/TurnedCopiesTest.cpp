@@ -107,6 +107,10 @@ TEST(TurnedCopiesTest, AScaledSizeIsKeptFromTheSecondTimeItIsAskedFor) {
     EXPECT_EQ(copies.getScaled(part, 5, 3), nullptr) << "another size is asked for afresh";
     EXPECT_EQ(copies.getScaled(SDL_Rect{0, 0, 5, 2}, 6, 3), nullptr) << "outside the picture";
     EXPECT_EQ(copies.getScaled(SDL_Rect{0, 0, 5, 2}, 6, 3), nullptr);
+    for (int asked = 0; asked < 3; ++asked) {
+        EXPECT_EQ(copies.getScaled(part, TurnedCopies::kLargestScaledArea / 100 + 1, 100), nullptr)
+            << "a copy too large to pay for itself";
+    }
 }
 
 TEST(TurnedCopiesTest, KeepsAtMostItsLimitOfCopiesAndOfPixels) {
