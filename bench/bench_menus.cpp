@@ -1,18 +1,17 @@
 // The menus as a player feels them: entering the level choice of the third mode, whose 40
 // buttons are built from its record file, timed from the touch on the mode card to the
-// first frame drawn after the fade's midpoint, when the level choice shows. No drawing is
-// counted: the frames run without a renderer. Prints its goal beside its figure; run with
-// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
+// first frame drawn after the fade's midpoint, when the level choice shows, every frame
+// drawn by our offscreen renderer at 480 x 800 as a player sees it. Prints its goal beside
+// its figure; run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// for medians.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "bench/support/FrameTimes.h"
+#include "bench/support/SoftwareStage.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/director/Director.h"
-#include "engine/director/View.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/menus/LevelButton.h"
 #include "game/menus/ModeChoiceScene.h"
@@ -20,12 +19,8 @@
 #include "game/state/GameData.h"
 #include "game/state/LevelRecord.h"
 #include "game/state/ModeType.h"
-#include "tests/harness/Harness.h"
 
 namespace {
-
-using engine::Director;
-using Clock = std::chrono::steady_clock;
 
 // The fade of a screen change lasts 1 s; its first frame starts it, and 30 frames of
 // 1/60 s later it is past its midpoint, where the new screen is drawn.
@@ -57,29 +52,30 @@ int levelButtons(engine::Node* node) {
 /// From the mode choice, with the first mode's records cached, into the third mode's
 /// level choice; the figure is the time from the touch to the frame after the midpoint.
 void BM_EnterTheThirdModesLevelChoice(benchmark::State& state) {
-    harness::Harness harness;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
+    benchsupport::SoftwareStage& stage = benchsupport::softwareStage();
+    benchsupport::FrameTimes times(*stage.timed, *stage.floor);
     storeThirdModeProgress();
     GameData* data = GameData::getIns();
-    engine::View* view = Director::getInstance()->getView();
     int buttons = 0;
     for (auto _ : state) {
         data->setCurrentMode(MODE_EASY);
         data->setValueMap(FileData::getIns()->readDataByMode(MODE_EASY));
-        harness.run(ModeChoiceScene::createScene());
+        stage.harness.run(ModeChoiceScene::createScene());
         engine::AudioEngine::getInstance()->clearPlayedEffects();
-        Clock::time_point start = Clock::now();
-        view->designTouchBegan(0, kThirdModeCard);
-        view->designTouchEnded(0, kThirdModeCard);
-        harness.step(kFramesToTheMidpoint);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        auto* fade = dynamic_cast<engine::TransitionFade*>(harness.scene());
+        times.startRun();
+        times.step(kThirdModeCard);
+        for (int frame = 1; frame < kFramesToTheMidpoint; ++frame) {
+            times.step();
+        }
+        state.SetIterationTime(times.runSeconds());
+        auto* fade = dynamic_cast<engine::TransitionFade*>(stage.harness.scene());
         buttons = fade ? levelButtons(fade->getInScene()) : 0;
     }
     if (buttons != levelsInMode(MODE_HARD)) {
         state.SkipWithError("the touch did not lead to the third mode's 40 levels");
     }
-    state.counters["goal_ms"] = 5;
+    times.report(state);
+    state.counters["goal_ms"] = 25;
     state.counters["buttons"] = buttons;
 }
 BENCHMARK(BM_EnterTheThirdModesLevelChoice)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
-// A level as a player plays it: the whole 30 seconds at 60 frames a second, the desktop
-// bot's greedy policy tapping whenever the board takes a tap, first without drawing and
-// then with SDL's software drawing at 480 x 800; and the frame in which the success
-// dialog pops in over a board full of bursts. The level's own frames are timed, from its
-// first frame of play to the frame that judges it; building the scene and the bot's
-// thinking are not. Each prints its goal beside its figure; run with
-// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
+// A level as a player plays it, 60 frames a second, the desktop bot's greedy policy tapping
+// whenever the board takes a tap: the whole level without drawing, bot and all; and the
+// frames a player sees, stepped and drawn by our offscreen renderer at 480 x 800: the level
+// played by the bot, a quiet level, tiles growing back, the success dialog popping in over
+// the colour prop's bursts. Each frame benchmark reports its median and worst frame and
+// its ratio to the floor (bench/support/Floor.h) drawn after every frame; each prints its
+// goal beside its figure. Run with --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/support/FrameTimes.h"
 #include "bench/support/SoftwareStage.h"
 #include "desktop/LevelPlay.h"
 #include "desktop/bots/Bot.h"
@@ -29,21 +31,25 @@
 
 namespace {
 
+using benchsupport::FrameTimes;
+using benchsupport::median;
+using benchsupport::SoftwareStage;
+using benchsupport::softwareStage;
 using engine::Director;
 using Clock = std::chrono::steady_clock;
+
+// A quiet stretch of play, and the frames of a pop and its tiles growing back: they fall
+// for 0.5 s and grow for 0.6 s after the board's rest.
+constexpr int kQuietFrames = 300;
+constexpr int kRegrowFrames = 75;
+// The success dialog's panel pops in over 1 s.
+constexpr int kPopInFrames = 60;
 
 double threadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
-
-/// What each frame of a level cost: wall-clock and CPU seconds, in frame order.
-struct LevelFrames {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    int score = 0;
-};
 
 /// Starts level 1 of mode 1 on a board seeded from a fixed clock and steps until the
 /// level is in play (its first frame runs the clock); returns its game scene.
@@ -55,102 +61,124 @@ GameScene* startLevel(harness::Harness& harness) {
     return GameScene::m_GameScene;
 }
 
-/// Plays the level of `scene` to its end with `bot`, timing each frame with the bot's tap;
-/// with `floors`, draws and times a floor after each frame into it.
-LevelFrames playToTheEnd(GameScene* scene, Bot& bot, std::vector<double>* floors = nullptr) {
-    LevelFrames frames;
-    engine::View* view = Director::getInstance()->getView();
-    for (long frame = 0; scene->getGameState() == STATE_PLAYING; ++frame) {
-        std::optional<engine::Vec2> tap =
-            bot.nextTap(Director::getInstance()->getRunningScene(), frame);
-        Clock::time_point start = Clock::now();
-        double cpuStart = threadCpuSeconds();
-        if (tap) {
-            view->designTouchBegan(0, *tap);
-            view->designTouchEnded(0, *tap);
-        }
-        Director::getInstance()->stepFrame(harness::Harness::kFrameTime);
-        frames.cpu.push_back(threadCpuSeconds() - cpuStart);
-        frames.wall.push_back(benchsupport::secondsSince(start));
-        if (floors) {
-            floors->push_back(benchsupport::timeFloor());
-        }
-    }
-    frames.score = GameData::getIns()->getCurrentScore();
-    return frames;
-}
-
-double sum(const std::vector<double>& values) {
-    double total = 0;
-    for (double v : values) {
-        total += v;
-    }
-    return total;
+/// The bot's tap on the running scene in frame `frame`, if it taps then.
+std::optional<engine::Vec2> tapOf(Bot& bot, long frame) {
+    return bot.nextTap(Director::getInstance()->getRunningScene(), frame);
 }
 
 double largest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-/// The whole level without drawing: its total CPU time (the figure, goal 100 ms) and its
-/// largest frame step (goal 1 ms) in CPU time, the median over the levels played; beside
-/// it the same in wall-clock time, and the largest step before the frame that judges
-/// the level, which writes the records and the settings to disk.
+/// The whole level without drawing, each frame timed with the bot's choice and its tap: the
+/// level's total CPU time (the figure, goal 100 ms) and its largest frame (goal 1 ms) in
+/// CPU time, the median over the levels played; beside it the largest in wall-clock time,
+/// and the largest before the frame that judges the level, which writes the records and
+/// the settings to disk.
 void BM_WholeLevelByTheBot(benchmark::State& state) {
-    benchsupport::SoftwareStage& stage = benchsupport::softwareStage();
-    Director::getInstance()->setRenderer(nullptr);
-    LevelFrames last;
+    SoftwareStage& stage = softwareStage();
+    stage.draw(false);
     std::vector<double> largestCpu, largestWall, largestBeforeJudging;
+    size_t frames = 0;
     for (auto _ : state) {
         GameScene* scene = startLevel(stage.harness);
         Bot bot;
-        last = playToTheEnd(scene, bot);
-        state.SetIterationTime(sum(last.cpu));
-        largestCpu.push_back(largest(last.cpu));
-        largestWall.push_back(largest(last.wall));
-        largestBeforeJudging.push_back(
-            largest(std::vector<double>(last.cpu.begin(), last.cpu.end() - 1)));
+        std::vector<double> cpu, wall;
+        for (long frame = 0; scene->getGameState() == STATE_PLAYING; ++frame) {
+            Clock::time_point start = Clock::now();
+            double cpuStart = threadCpuSeconds();
+            if (std::optional<engine::Vec2> tap = tapOf(bot, frame)) {
+                Director::getInstance()->getView()->designTouchBegan(0, *tap);
+                Director::getInstance()->getView()->designTouchEnded(0, *tap);
+            }
+            Director::getInstance()->stepFrame(harness::Harness::kFrameTime);
+            cpu.push_back(threadCpuSeconds() - cpuStart);
+            wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        double total = 0;
+        for (double seconds : cpu) {
+            total += seconds;
+        }
+        state.SetIterationTime(total);
+        frames = cpu.size();
+        largestCpu.push_back(largest(cpu));
+        largestWall.push_back(largest(wall));
+        largestBeforeJudging.push_back(largest(std::vector<double>(cpu.begin(), cpu.end() - 1)));
     }
     state.counters["goal_ms"] = 100;
-    state.counters["frames"] = static_cast<double>(last.cpu.size());
-    state.counters["score"] = last.score;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["score"] = GameData::getIns()->getCurrentScore();
     state.counters["largest_step_ms"] = median(largestCpu) * 1e3;
     state.counters["goal_largest_step_ms"] = 1;
     state.counters["largest_step_wall_ms"] = median(largestWall) * 1e3;
     state.counters["largest_play_step_ms"] = median(largestBeforeJudging) * 1e3;
-    Director::getInstance()->setRenderer(stage.renderer.get());
+    stage.draw(true);
     engine::releaseWallClock();
 }
 BENCHMARK(BM_WholeLevelByTheBot)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// The same level drawn by the software renderer: the median frame and its ratio to the
-/// median floor, one floor drawn after every frame (the time is that of the whole level).
-void BM_WholeLevelByTheBotDrawn(benchmark::State& state) {
-    benchsupport::SoftwareStage& stage = benchsupport::softwareStage();
-    std::vector<double> frames;
-    std::vector<double> floors;
+/// The level played by the bot to its end, every frame drawn; the bot's choice is left out
+/// of the frame, its tap is in. Goal: the drawing at most 6 floors (`draw_x_floor`).
+void BM_LevelPlayedByTheBot(benchmark::State& state) {
+    SoftwareStage& stage = softwareStage();
+    FrameTimes times(*stage.timed, *stage.floor);
     for (auto _ : state) {
         GameScene* scene = startLevel(stage.harness);
         Bot bot;
-        LevelFrames level = playToTheEnd(scene, bot, &floors);
-        frames.insert(frames.end(), level.wall.begin(), level.wall.end());
-        state.SetIterationTime(sum(level.wall));
+        times.startRun();
+        for (long frame = 0; scene->getGameState() == STATE_PLAYING; ++frame) {
+            times.step(tapOf(bot, frame));
+        }
+        state.SetIterationTime(times.runSeconds());
     }
-    state.counters["median_frame_ms"] = median(frames) * 1e3;
-    state.counters["max_frame_ms"] = largest(frames) * 1e3;
-    state.counters["floor_ms"] = median(floors) * 1e3;
-    state.counters["x_floor"] = median(frames) / median(floors);
+    times.report(state);
+    state.counters["goal_draw_x_floor"] = 6;
     engine::releaseWallClock();
 }
-BENCHMARK(BM_WholeLevelByTheBotDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayedByTheBot)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Five seconds of the level in play with nobody tapping: the board at rest, the clock
+/// running. Goal: the whole frame at most 4 floors (`x_floor`).
+void BM_QuietLevelInPlay(benchmark::State& state) {
+    SoftwareStage& stage = softwareStage();
+    FrameTimes times(*stage.timed, *stage.floor);
+    for (auto _ : state) {
+        startLevel(stage.harness);
+        times.startRun();
+        for (int frame = 0; frame < kQuietFrames; ++frame) {
+            times.step();
+        }
+        state.SetIterationTime(times.runSeconds());
+    }
+    times.report(state);
+    state.counters["goal_x_floor"] = 4;
+    engine::releaseWallClock();
+}
+BENCHMARK(BM_QuietLevelInPlay)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The bot's first tap, on the largest group of the level's first board, and the frames of
+/// the tiles falling and growing back after it, scaled every frame.
+void BM_TilesGrowingBack(benchmark::State& state) {
+    SoftwareStage& stage = softwareStage();
+    FrameTimes times(*stage.timed, *stage.floor);
+    for (auto _ : state) {
+        startLevel(stage.harness);
+        Bot bot;
+        std::optional<engine::Vec2> tap;
+        for (long frame = 0; !(tap = tapOf(bot, frame)); ++frame) {
+            stage.harness.step();
+        }
+        times.startRun();
+        times.step(tap);
+        for (int frame = 1; frame < kRegrowFrames; ++frame) {
+            times.step();
+        }
+        state.SetIterationTime(times.runSeconds());
+    }
+    times.report(state);
+    engine::releaseWallClock();
+}
+BENCHMARK(BM_TilesGrowingBack)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int liveParticles(engine::Node* node) {
     auto* burst = dynamic_cast<engine::ParticleSystem*>(node);
@@ -164,13 +192,13 @@ int liveParticles(engine::Node* node) {
 /// The bot plays the level until 0.8 s are left; with 0.2 s left the colour prop pops
 /// every tile of one colour, and the clock runs out while their bursts fly. Returns the
 /// success dialog, or null when the level failed.
-SuccessDialog* endWithBursts(benchsupport::SoftwareStage& stage) {
+SuccessDialog* endWithBursts(SoftwareStage& stage) {
     GameScene* scene = startLevel(stage.harness);
     Bot bot;
     GameData* data = GameData::getIns();
     engine::View* view = Director::getInstance()->getView();
     for (long frame = 0; data->getCurrentTime() > 0.8f; ++frame) {
-        if (std::optional<engine::Vec2> tap = bot.nextTap(stage.harness.scene(), frame)) {
+        if (std::optional<engine::Vec2> tap = tapOf(bot, frame)) {
             view->designTouchBegan(0, *tap);
             view->designTouchEnded(0, *tap);
         }
@@ -191,30 +219,33 @@ SuccessDialog* endWithBursts(benchsupport::SoftwareStage& stage) {
     return nullptr;
 }
 
-/// One frame drawn while the success dialog pops in over the bursts of the colour prop,
-/// the argument's number of frames after the level ended; goal 3 ms.
+/// The second the success dialog pops in over the colour prop's bursts, from the frame
+/// after the level ended; the level up to then is played without drawing. Goal: the worst
+/// frame at most 1 ms (`worst_ms`).
 void BM_SuccessDialogPopsInOverBursts(benchmark::State& state) {
-    benchsupport::SoftwareStage& stage = benchsupport::softwareStage();
-    // The level is played undrawn up to the measured moment.
-    Director::getInstance()->setRenderer(nullptr);
-    SuccessDialog* dialog = endWithBursts(stage);
-    stage.harness.step(static_cast<int>(state.range(0)));
-    Director::getInstance()->setRenderer(stage.renderer.get());
-    if (!dialog) {
-        state.SkipWithError("the level failed; no success dialog");
-        return;
+    SoftwareStage& stage = softwareStage();
+    FrameTimes times(*stage.timed, *stage.floor);
+    int particles = 0;
+    for (auto _ : state) {
+        stage.draw(false);
+        SuccessDialog* dialog = endWithBursts(stage);
+        stage.draw(true);
+        if (!dialog) {
+            state.SkipWithError("the level failed; no success dialog");
+            break;
+        }
+        particles = liveParticles(stage.harness.scene());
+        times.startRun();
+        for (int frame = 0; frame < kPopInFrames; ++frame) {
+            times.step();
+        }
+        state.SetIterationTime(times.runSeconds());
     }
-    benchsupport::drawAgainstFloor(state, 3);
-    state.counters["particles"] = liveParticles(stage.harness.scene());
-    state.counters["panel_scale"] = dialog->getChildren().front()->getScale();
+    times.report(state);
+    state.counters["particles_at_end"] = particles;
+    state.counters["goal_worst_ms"] = 1;
     engine::releaseWallClock();
 }
-BENCHMARK(BM_SuccessDialogPopsInOverBursts)
-    ->UseManualTime()
-    ->ArgName("frames_after_end")
-    ->Arg(1)
-    ->Arg(9)
-    ->Arg(30)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuccessDialogPopsInOverBursts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,156 +1,102 @@
-// Frame cost of the desktop backend: game-like scenes drawn by SDL's software renderer
-// at 480 x 800, each with its goal and its ratio to a plain copy of the 480 x 800
-// background drawn after every frame of the same run (the floor), and the start-up of
-// poprush to its first presented frame, with the shutdown after it. Run with
-// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
+// The floor every frame figure is divided by (bench/support/Floor.h), and the start-up of
+// poprush to its first presented frame: headless, and in a window under an X server of the
+// benchmark's own (Xvfb) as an indication of what a desktop adds, each with the shutdown
+// after it. Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
+// medians.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/SoftwareStage.h"
-#include "engine/backend/sdl/SdlRenderer.h"
-#include "engine/backend/sdl/SdlTextureLoader.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/director/Director.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/TextureLoader.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/LabelAtlas.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/ProgressTimer.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "tests/harness/Harness.h"
-
-using namespace engine;
-using benchsupport::drawAgainstFloor;
-using benchsupport::drawFloor;
-using benchsupport::secondsSince;
-using benchsupport::softwareStage;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Sprite* place(Node* parent, Sprite* sprite, float x, float y) {
-    sprite->setPosition(x, y);
-    parent->addChild(sprite);
-    return sprite;
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-/// Background, HUD (captions, buttons, clock bar, score digits, a text label) and a
-/// full board of 9 x 7 tiles, as the game scene shows them.
-Scene* gameScene() {
-    Scene* scene = Scene::create();
-    place(scene, Sprite::create("img/background.jpg"), 240, 400);
-    place(scene, Sprite::createWithSpriteFrameName("pause.png"), 440, 760);
-    place(scene, Sprite::createWithSpriteFrameName("game_score_txt.png"), 90, 760);
-    place(scene, Sprite::createWithSpriteFrameName("game_limit_txt.png"), 90, 720);
-    place(scene, Sprite::createWithSpriteFrameName("progress_bg.png"), 300, 720);
-    ProgressTimer* bar =
-        ProgressTimer::create(Sprite::createWithSpriteFrameName("progress_bar.png"));
-    bar->setType(ProgressTimer::Type::Bar);
-    bar->setMidpoint(Vec2(0, 0.5f));
-    bar->setBarChangeRate(Vec2(1, 0));
-    bar->setPercentage(70);
-    bar->setPosition(300, 720);
-    scene->addChild(bar);
-    place(scene, Sprite::createWithSpriteFrameName("game_btn_bang.png"), 80, 45);
-    place(scene, Sprite::createWithSpriteFrameName("game_btn_time.png"), 400, 45);
-    LabelAtlas* score = LabelAtlas::create("12340", "fonts/number_font01.png", 25, 30, '0');
-    score->setPosition(160, 745);
-    scene->addChild(score);
-    Label* level = Label::createWithTTF("Level 12", "fonts/Marker Felt.ttf", 28);
-    level->setPosition(240, 680);
-    scene->addChild(level);
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 7; ++col) {
-            std::string frame = "0" + std::to_string(1 + (row * 7 + col) % 7) + "-1.png";
-            place(scene, Sprite::createWithSpriteFrameName(frame), 10 + 68 * col + 34,
-                  90 + 68 * row + 34);
-        }
-    }
-    return scene;
-}
-
-/// The game scene with 20 particle bursts and a dialog over a dim layer.
-Scene* busyScene() {
-    Scene* scene = gameScene();
-    for (int i = 0; i < 20; ++i) {
-        ParticleSystem* burst =
-            ParticleSystem::create(i % 2 ? "effect/dk.plist" : "effect/stars.plist");
-        burst->setPosition(44 + 68 * (i % 7), 124 + 68 * (i / 7) * 3);
-        scene->addChild(burst);
-    }
-    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
-    place(scene, Sprite::createWithSpriteFrameName("normal_dialog.png"), 240, 400);
-    place(scene, Sprite::createWithSpriteFrameName("pause_dialog_title.png"), 240, 560);
-    place(scene, Sprite::createWithSpriteFrameName("resume_btn.png"), 240, 430);
-    place(scene, Sprite::createWithSpriteFrameName("again_btn.png"), 240, 330);
-    return scene;
-}
-
-/// Draws `scene` each iteration against the floor; `goalMs` is the most the frame may take.
-void drawScene(benchmark::State& state, Scene* scene, int settleFrames, double goalMs) {
-    softwareStage().harness.run(scene);
-    softwareStage().harness.step(settleFrames);  // bursts under way
-    drawAgainstFloor(state, goalMs);
-    int particles = 0;
-    for (Node* child : softwareStage().harness.scene()->getChildren()) {
-        if (auto* burst = dynamic_cast<ParticleSystem*>(child)) {
-            particles += burst->getParticleCount();
-        }
-    }
-    state.counters["particles"] = particles;
-    AutoreleasePool::getInstance()->clear();
-}
-
-void BM_BackgroundCopy(benchmark::State& state) {
-    softwareStage();
+void BM_Floor(benchmark::State& state) {
+    benchsupport::Floor& floor = *benchsupport::softwareStage().floor;
     for (auto _ : state) {
-        drawFloor();
+        state.SetIterationTime(floor.time());
     }
 }
-BENCHMARK(BM_BackgroundCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_GameFrame(benchmark::State& state) {
-    softwareStage();  // the sprite sheet is loaded before the scene is built
-    drawScene(state, gameScene(), 0, 1.5);
-}
-BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+/// An X server of its own for the window's start-up, from the first use to the end of the
+/// run; its display is "" when Xvfb cannot be started.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        ssize_t got = m_pid > 0 ? read(fds[0], number, sizeof number - 1) : 0;
+        close(fds[0]);
+        if (got > 0) {
+            m_display = ":" + std::to_string(std::atoi(number));
+        }
+    }
+    ~XServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
 
-/// The busy scene after its bursts have run for the argument's number of frames (they
-/// are fullest at about 9).
-void BM_BusyFrame(benchmark::State& state) {
-    softwareStage();
-    drawScene(state, busyScene(), static_cast<int>(state.range(0)), 2.0);
-}
-BENCHMARK(BM_BusyFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(3)
-    ->Arg(9)
-    ->Arg(20)
-    ->Arg(30);
+    const std::string& display() const { return m_display; }
 
-/// Starts `poprush --headless --frames 1 --report-first-frame` with its standard output on
-/// `out`; returns its process id, or -1.
-pid_t startPoprush(int out) {
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+/// Starts poprush for one frame that it reports, headless or (with a `display`) in a window
+/// on it, with its standard output on `out`; returns its process id, or -1.
+pid_t startPoprush(int out, const std::string& display) {
+    std::vector<const char*> argv{POPRUSH_EXE};
+    if (display.empty()) {
+        argv.push_back("--headless");
+    }
+    for (const char* arg :
+         {"--frames", "1", "--report-first-frame", "--data-dir", "/tmp/poprush-bench-data"}) {
+        argv.push_back(arg);
+    }
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out, STDOUT_FILENO);
         freopen("/dev/null", "w", stderr);
-        execl(POPRUSH_EXE, POPRUSH_EXE, "--headless", "--frames", "1", "--report-first-frame",
-              "--data-dir", "/tmp/poprush-bench-data", static_cast<char*>(nullptr));
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!display.empty()) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+        }
+        execv(POPRUSH_EXE, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     return pid;
@@ -169,9 +115,9 @@ bool waitForFirstFrame(FILE* lines) {
 
 /// Start-up as a player waits for it: from the fork of poprush to its first presented
 /// frame, whatever the first scene is (loading the sprite sheet, fonts and sounds and
-/// drawing that frame). Then the shutdown, from that frame to the exit, which a player
-/// closing the window waits for too (shutdown_ms).
-void BM_StartupToFirstFrame(benchmark::State& state) {
+/// drawing that frame), headless or in a window on `display`. Then the shutdown, from that
+/// frame to the exit, which a player closing the window waits for too (shutdown_ms).
+void measureStartup(benchmark::State& state, const std::string& display) {
     double shutdowns = 0;
     for (auto _ : state) {
         int out[2];
@@ -180,7 +126,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             break;
         }
         Clock::time_point start = Clock::now();
-        pid_t pid = startPoprush(out[1]);
+        pid_t pid = startPoprush(out[1], display);
         close(out[1]);
         FILE* lines = fdopen(out[0], "r");
         bool presented = pid > 0 && waitForFirstFrame(lines);
@@ -199,8 +145,24 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         shutdowns += secondsSince(start) - firstFrame;
     }
     state.counters["shutdown_ms"] = shutdowns * 1e3 / static_cast<double>(state.iterations());
-    state.counters["goal_ms"] = 250;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    measureStartup(state, "");
+    state.counters["goal_ms"] = 50;
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The same in a 360 x 600 window drawn by SDL's choice of renderer: an indication only,
+/// since the X server, its GL and the window manager's absence are not a player's desktop.
+void BM_StartupToFirstFrameInAWindow(benchmark::State& state) {
+    static XServer server;
+    if (server.display().empty()) {
+        state.SkipWithError("no Xvfb to open a window on");
+        return;
+    }
+    measureStartup(state, server.display());
+}
+BENCHMARK(BM_StartupToFirstFrameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
