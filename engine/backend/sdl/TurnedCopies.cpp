@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -16,6 +17,15 @@ int nearestTurn(double degrees) {
 }
 
 }  // namespace
+
+size_t TurnedCopies::KeyHash::operator()(const Key& key) const {
+    const auto [x, y, w, h, width, height, turn] = key;
+    uint64_t mixed = 0;
+    for (int part : {x, y, w, h, width, height, turn}) {
+        mixed = (mixed ^ static_cast<uint32_t>(part)) * 0x100000001B3ull;  // FNV-1a's prime
+    }
+    return static_cast<size_t>(mixed ^ (mixed >> 32));
+}
 
 bool TurnedCopies::fits(const SDL_Rect& source, int width, int height) const {
     return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&

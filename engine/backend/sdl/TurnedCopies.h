@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/backend/sdl/SoftwareBlend.h"
 
@@ -47,6 +47,10 @@ public:
 
 private:
     using Key = std::tuple<int, int, int, int, int, int, int>;  // source, size, turn
+    /// Particles look their copies up by the hundred every frame.
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
 
     /// Whether the copy is one this class makes.
     bool fits(const SDL_Rect& source, int width, int height) const;
@@ -55,9 +59,9 @@ private:
     PremultipliedPicture make(const SDL_Rect& source, int width, int height, int turn) const;
 
     const PremultipliedPicture& m_picture;
-    std::map<Key, PremultipliedPicture> m_copies;
-    size_t m_pixels = 0;    // in all of m_copies
-    std::set<Key> m_asked;  // scaled sizes asked for once, not made
+    std::unordered_map<Key, PremultipliedPicture, KeyHash> m_copies;
+    size_t m_pixels = 0;                       // in all of m_copies
+    std::unordered_set<Key, KeyHash> m_asked;  // scaled sizes asked for once, not made
 };
 
 }  // namespace engine
