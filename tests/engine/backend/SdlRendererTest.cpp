@@ -290,6 +290,49 @@ private:
     SDL_Texture* m_texture;
 };
 
+/// The quad over the pixels `placed` of a 480 x 800 picture (rows from the top).
+Quad quadOver(const SDL_Rect& placed) {
+    auto design = [](int x, int y) { return Vec2(x, 800 - y); };
+    const SDL_Rect& p = placed;
+    return Quad{design(p.x, p.y + p.h), design(p.x + p.w, p.y + p.h), design(p.x, p.y),
+                design(p.x + p.w, p.y)};
+}
+
+SDL_Rect pixelsOf(const Rect& source) {
+    return SDL_Rect{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
+                    static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+}
+
+/// A part of a picture drawn upright onto the pixels `placed`, tinted.
+struct UprightDraw {
+    Rect source;
+    SDL_Rect placed;
+    Color4B tint;
+};
+
+/// Draws `draw` of `texture` with our renderer and with SDL's, as the game would.
+void drawUpright(SdlRenderer& ours, SdlReference& theirs, Texture2D& texture,
+                 const UprightDraw& draw) {
+    ours.drawTexture(texture, draw.source, quadOver(draw.placed), draw.tint);
+    SDL_Rect source = pixelsOf(draw.source);
+    SDL_RenderCopy(theirs.renderer(), theirs.texture(draw.tint), &source, &draw.placed);
+}
+
+/// Ends the frame of `ours` and expects it to look as what `theirs` drew: more than
+/// `leastDrawn` pixels drawn, of which at least `perMille` in a thousand are nearly there
+/// (within `tolerance` on each channel) each way.
+void expectAlike(SdlRenderer& ours, SdlReference& theirs, harness::TempDataDir& dir, int tolerance,
+                 int leastDrawn, int perMille) {
+    ours.endFrame();
+    ASSERT_TRUE(ours.savePng(dir.file("ours.png")));
+    ASSERT_TRUE(theirs.savePng(dir.file("theirs.png")));
+    const Likeness like =
+        compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), tolerance);
+    EXPECT_GT(like.drawn, leastDrawn);
+    EXPECT_GE(like.matching, like.drawn * perMille / 1000)
+        << like.matching << " of " << like.drawn << " pixels match";
+}
+
 TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
     // Our picture keeps turned copies at a handful of angles; at those angles a particle
     // must look as SDL's own turning copy draws it, size, place, tint and all.
@@ -322,14 +365,7 @@ TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
         SDL_RenderCopyExF(theirs.renderer(), theirs.texture(c.tint), nullptr, &box, c.degrees,
                           nullptr, SDL_FLIP_NONE);
     }
-    ours->endFrame();
-    ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
-    ASSERT_TRUE(theirs.savePng(dir.file("theirs.png")));
-    const Likeness like =
-        compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 12);
-    EXPECT_GT(like.drawn, 3000);
-    EXPECT_GE(like.matching, like.drawn * 98 / 100)
-        << like.matching << " of " << like.drawn << " pixels match";
+    expectAlike(*ours, theirs, dir, 12, 3000, 980);
 }
 
 TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
@@ -338,12 +374,7 @@ TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
     Texture2D* sheet = loader.loadTexture(POPRUSH_ASSETS_DIR "/img/all.png");
     ASSERT_NE(sheet, nullptr);
     RefPtr<Texture2D> keep(sheet);
-    struct Case {
-        Rect source;
-        SDL_Rect placed;
-        Color4B tint;
-    };
-    const Case cases[] = {
+    const UprightDraw cases[] = {
         {Rect(490, 10, 470, 400), {25, 20, 141, 120}, kWhite},
         {Rect(490, 10, 470, 400), {10, 300, 431, 367}, kWhite},
         {Rect(0, 590, 200, 280), {300, 60, 300, 420}, Color4B(120, 120, 120, 255)},
@@ -351,26 +382,10 @@ TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
     std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
     SdlReference theirs(*sheet);
     ours->beginFrame();
-    for (const Case& c : cases) {
-        auto design = [](float x, float y) { return Vec2(x, 800 - y); };
-        const SDL_Rect& p = c.placed;
-        ours->drawTexture(*sheet, c.source,
-                          Quad{design(p.x, p.y + p.h), design(p.x + p.w, p.y + p.h),
-                               design(p.x, p.y), design(p.x + p.w, p.y)},
-                          c.tint);
-        SDL_Rect source{static_cast<int>(c.source.origin.x), static_cast<int>(c.source.origin.y),
-                        static_cast<int>(c.source.size.width),
-                        static_cast<int>(c.source.size.height)};
-        SDL_RenderCopy(theirs.renderer(), theirs.texture(c.tint), &source, &c.placed);
+    for (const UprightDraw& c : cases) {
+        drawUpright(*ours, theirs, *sheet, c);
     }
-    ours->endFrame();
-    ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
-    ASSERT_TRUE(theirs.savePng(dir.file("theirs.png")));
-    const Likeness like =
-        compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 2);
-    EXPECT_GT(like.drawn, 100000);
-    EXPECT_GE(like.matching, like.drawn * 995 / 1000)
-        << like.matching << " of " << like.drawn << " pixels match";
+    expectAlike(*ours, theirs, dir, 2, 100000, 995);
 }
 
 TEST_F(SdlRendererTest, UprightPicturesAndFillsLookAsSdlDrawsThem) {
@@ -379,12 +394,8 @@ TEST_F(SdlRendererTest, UprightPicturesAndFillsLookAsSdlDrawsThem) {
     Texture2D* sheet = loader.loadTexture(POPRUSH_ASSETS_DIR "/img/all.png");
     ASSERT_NE(sheet, nullptr);
     RefPtr<Texture2D> keep(sheet);
-    struct Case {
-        Rect source;
-        SDL_Rect placed;  // the size of the source
-        Color4B tint;
-    };
-    const Case cases[] = {
+    const UprightDraw cases[] = {
+        // each at the size of its source
         {Rect(490, 10, 470, 400), {5, 20, 470, 400}, kWhite},
         {Rect(0, 590, 200, 280), {300, 60, 200, 280}, Color4B(120, 120, 120, 255)},
         {Rect(0, 590, 200, 280), {-50, 500, 200, 280}, Color4B(255, 255, 255, 90)},
@@ -394,32 +405,16 @@ TEST_F(SdlRendererTest, UprightPicturesAndFillsLookAsSdlDrawsThem) {
     std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
     SdlReference theirs(*sheet);
     ours->beginFrame();
-    auto quadOf = [](const SDL_Rect& p) {
-        auto design = [](float x, float y) { return Vec2(x, 800 - y); };
-        return Quad{design(p.x, p.y + p.h), design(p.x + p.w, p.y + p.h), design(p.x, p.y),
-                    design(p.x + p.w, p.y)};
-    };
-    for (const Case& c : cases) {
-        ours->drawTexture(*sheet, c.source, quadOf(c.placed), c.tint);
-        SDL_Rect source{static_cast<int>(c.source.origin.x), static_cast<int>(c.source.origin.y),
-                        static_cast<int>(c.source.size.width),
-                        static_cast<int>(c.source.size.height)};
-        SDL_RenderCopy(theirs.renderer(), theirs.texture(c.tint), &source, &c.placed);
+    for (const UprightDraw& c : cases) {
+        drawUpright(*ours, theirs, *sheet, c);
         if (&c == &cases[1]) {  // the dim layer of a dialog, over some and under others
-            ours->drawSolid(quadOf(dimmed), Color4B(0, 0, 0, 150));
+            ours->drawSolid(quadOver(dimmed), Color4B(0, 0, 0, 150));
             SDL_SetRenderDrawBlendMode(theirs.renderer(), SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(theirs.renderer(), 0, 0, 0, 150);
             SDL_RenderFillRect(theirs.renderer(), &dimmed);
         }
     }
-    ours->endFrame();
-    ASSERT_TRUE(ours->savePng(dir.file("ours.png")));
-    ASSERT_TRUE(theirs.savePng(dir.file("theirs.png")));
-    const Likeness like =
-        compare(Picture(dir.file("ours.png")), Picture(dir.file("theirs.png")), 2);
-    EXPECT_GT(like.drawn, 200000);
-    EXPECT_GE(like.matching, like.drawn * 995 / 1000)
-        << like.matching << " of " << like.drawn << " pixels match";
+    expectAlike(*ours, theirs, dir, 2, 200000, 995);
 }
 
 TEST_F(SdlRendererTest, AScaledPictureLooksTheSameEveryTimeItIsDrawn) {
