@@ -77,8 +77,13 @@ void SdlTextureLoader::startLoading(const std::string& path) {
     if (m_decoding.count(path)) {
         return;
     }
+    auto decodeThere = [path] {
+        Decoded decoded = decode(path);
+        SDL_TLSCleanup();  // SDL keeps the error text of a thread it did not start until told
+        return decoded;
+    };
     try {
-        m_decoding.emplace(path, std::async(std::launch::async, &SdlTextureLoader::decode, path));
+        m_decoding.emplace(path, std::async(std::launch::async, decodeThere));
     } catch (const std::system_error&) {
         // No thread to spare: the image is decoded when it is loaded.
     }
