@@ -60,6 +60,11 @@ void blendRow(Uint32* out, const Uint32* in, int count, SDL_Color tint) {
 
 }  // namespace
 
+bool isPartOf(const SDL_Rect& part, const PremultipliedPicture& picture) {
+    return part.w > 0 && part.h > 0 && part.x >= 0 && part.y >= 0 &&
+           part.x + part.w <= picture.width && part.y + part.h <= picture.height;
+}
+
 PremultipliedPicture premultipliedCopy(const SDL_Surface* surface) {
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888 &&

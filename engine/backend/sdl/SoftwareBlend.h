@@ -15,6 +15,9 @@ struct PremultipliedPicture {
     bool opaque = false;         // every pixel's alpha is 255
 };
 
+/// Whether `part` is a rectangle of some pixels all inside `picture`.
+bool isPartOf(const SDL_Rect& part, const PremultipliedPicture& picture);
+
 /// The whole of `surface` premultiplied, as 32-bit ARGB (surfaces without alpha opaque);
 /// empty when SDL cannot read its pixel format.
 PremultipliedPicture premultipliedCopy(const SDL_Surface* surface);

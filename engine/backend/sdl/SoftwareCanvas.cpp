@@ -10,11 +10,6 @@ namespace engine {
 
 namespace {
 
-bool isInside(const SDL_Rect& part, const PremultipliedPicture& picture) {
-    return part.w > 0 && part.h > 0 && part.x >= 0 && part.y >= 0 &&
-           part.x + part.w <= picture.width && part.y + part.h <= picture.height;
-}
-
 SDL_Rect whole(const PremultipliedPicture& picture) {
     return SDL_Rect{0, 0, picture.width, picture.height};
 }
@@ -44,7 +39,7 @@ bool SoftwareCanvas::drawTexture(SdlTexture& texture, const SDL_Rect& source, co
 bool SoftwareCanvas::drawUpright(SdlTexture& texture, const SDL_Rect& source,
                                  const SDL_Rect& placed, SDL_RendererFlip flip, SDL_Color tint) {
     const PremultipliedPicture& picture = texture.premultiplied();
-    if (!isInside(source, picture)) {
+    if (!isPartOf(source, picture)) {
         return false;
     }
     settleClear(picture.opaque && tint.a == 255 && coversAll(placed));

@@ -29,8 +29,7 @@ size_t TurnedCopies::KeyHash::operator()(const Key& key) const {
 
 bool TurnedCopies::fits(const SDL_Rect& source, int width, int height) const {
     return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&
-           source.w > 0 && source.h > 0 && source.x >= 0 && source.y >= 0 &&
-           source.x + source.w <= m_picture.width && source.y + source.h <= m_picture.height;
+           isPartOf(source, m_picture);
 }
 
 const PremultipliedPicture* TurnedCopies::get(const SDL_Rect& source, int width, int height,
