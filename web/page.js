@@ -68,6 +68,10 @@ var Module = {
     gameEnded = true;
     say("The game has closed.", true);
   },
+  // Emscripten's abort, as when a picture cannot be decoded.
+  onAbort(what) {
+    say("The game stopped: " + what, true);
+  },
 };
 
 // The largest 3:5 box inside the safe area; the canvas's backing store has the screen's

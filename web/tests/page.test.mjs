@@ -3,8 +3,12 @@
 // down; the page plays the same taps with real clicks or touches, a frame at a time, and
 // its canvas must show what the desktop's screenshots show.
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import fs from "node:fs/promises";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
+
+import { PNG } from "pngjs";
 
 import {
   desktopBotRun,
@@ -22,6 +26,7 @@ import {
   launchBrowser,
   openGame,
   replay,
+  root,
   runFrames,
   scratchFolder,
   servePage,
@@ -52,6 +57,46 @@ test("the page loads, draws its first frame and goes on drawing, with no console
   assert.ok(await page.locator("#message").isHidden(), "the loading bar has gone");
   const box = await page.locator("#canvas").boundingBox();
   assert.deepEqual([box.width, box.height], [480, 800], "the phone view fills the window");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// The page packs the pictures as WebP, which the browser decodes: the game must read the very
+// pixels of each PNG, the colour of clear pixels too, in a form SDL reads as it is.
+test("every picture the game reads in the page has its PNG's pixels", async () => {
+  const page = await openGame(browser, server.url, { args: pageSteps });
+  const assets = path.join(root, "assets");
+  const names = (await fs.readdir(assets, { recursive: true })).filter((name) => name.endsWith(".png"));
+  assert.ok(names.includes("img/all.png"));
+  for (const name of names) {
+    const png = PNG.sync.read(await fs.readFile(path.join(assets, name)));
+    const read = await page.evaluate(async (file) => {
+      const bytes = FS.readFile(file);
+      const fields = new DataView(bytes.buffer, bytes.byteOffset);
+      const pixels = bytes.subarray(fields.getUint32(10, true));
+      const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", pixels));
+      return {
+        kind: String.fromCharCode(bytes[0], bytes[1]),
+        width: fields.getInt32(18, true),
+        height: fields.getInt32(22, true),
+        bits: fields.getUint16(28, true),
+        masks: [54, 58, 62, 66].map((at) => fields.getUint32(at, true)),
+        digest: Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join(""),
+      };
+    }, `/assets/${name}`);
+    assert.deepEqual(
+      read,
+      {
+        kind: "BM",
+        width: png.width,
+        height: -png.height,
+        bits: 32,
+        masks: [0xff, 0xff00, 0xff0000, 0xff000000],
+        digest: createHash("sha256").update(png.data).digest("hex"),
+      },
+      `${name}: an RGBA picture from the top row down with the PNG's pixels`,
+    );
+  }
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
