@@ -47,7 +47,7 @@ FrameDriver::FrameDriver(const Options& options, const InputScript& script,
         m_totalFrames = isLevelRun() ? kLevelRunFrames : kOneLevelFrames;
     }
     if (!options.recordPath.empty()) {
-        m_record.open(options.recordPath);
+        m_record.reset(std::fopen(options.recordPath.c_str(), "w"));
         if (!m_record) {
             engine::log("poprush: cannot write the taps to \"%s\"", options.recordPath.c_str());
         }
@@ -94,9 +94,9 @@ void FrameDriver::recordTap(long frame, engine::Vec2 at) {
         return;
     }
     bool board = Bot::findBoard(engine::Director::getInstance()->getRunningScene()) != nullptr;
-    m_record << frame << " tap " << at.x << ' ' << at.y << (board ? "  # board" : "  # menu")
-             << '\n'
-             << std::flush;
+    std::fprintf(m_record.get(), "%ld tap %g %g  # %s\n", frame, at.x, at.y,
+                 board ? "board" : "menu");
+    std::fflush(m_record.get());
 }
 
 void FrameDriver::readLevelResult() {
@@ -123,7 +123,7 @@ bool FrameDriver::afterFrame(long frame) {
         std::puts("poprush: first frame presented");
         std::fflush(stdout);
     }
-    if (!m_options.recordPath.empty() && !m_record) {
+    if (!m_options.recordPath.empty() && (!m_record || std::ferror(m_record.get()))) {
         return false;
     }
     if (isLevelRun() && !m_levelOver) {

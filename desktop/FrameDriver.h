@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -60,5 +61,5 @@ private:
     bool m_levelOver = false;
     std::optional<PlayRow> m_row;
     long m_screenshots = 0;
-    std::ofstream m_record;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_record{nullptr, std::fclose};
 };

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 
@@ -22,25 +22,52 @@ const std::map<std::string, InputScript::Kind>& kindNames() {
     return names;
 }
 
+const char kSpace[] = " \t\n\v\f\r";
+
+/// The next word of `line` from `at` on, spaces apart, moving `at` past it; "" at the end.
+std::string nextWord(const std::string& line, std::size_t& at) {
+    std::size_t start = std::min(line.find_first_not_of(kSpace, at), line.size());
+    at = std::min(line.find_first_of(kSpace, start), line.size());
+    return line.substr(start, at - start);
+}
+
+/// The number that the whole of `word` spells, in `value`; false when it spells none.
+bool readNumber(const std::string& word, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(word.c_str(), &end, 10);
+    return end != word.c_str() && *end == '\0' && errno == 0;
+}
+
+bool readNumber(const std::string& word, float& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && errno == 0;
+}
+
 /// One line without its comment, read into `step`; false with the reason in `error`.
 bool parseLine(const std::string& line, InputScript::Step& step, std::string& error) {
-    std::istringstream in(line);
-    std::string word;
-    if (!(in >> step.frame) || step.frame < 0) {
+    std::size_t at = 0;
+    if (!readNumber(nextWord(line, at), step.frame) || step.frame < 0) {
         error = "expected a frame number (0 or more)";
         return false;
     }
-    if (!(in >> word) || !kindNames().count(word)) {
+    const std::string kind = nextWord(line, at);
+    auto named = kindNames().find(kind);
+    if (named == kindNames().end()) {
         error = "expected tap, down, move, up or back after the frame";
         return false;
     }
-    step.kind = kindNames().at(word);
-    if (step.kind != InputScript::Kind::Back && !(in >> step.point.x >> step.point.y)) {
-        error = "expected x and y after \"" + word + "\"";
+    step.kind = named->second;
+    if (step.kind != InputScript::Kind::Back && !(readNumber(nextWord(line, at), step.point.x) &&
+                                                  readNumber(nextWord(line, at), step.point.y))) {
+        error = "expected x and y after \"" + kind + "\"";
         return false;
     }
-    if (in >> word) {
-        error = "unexpected \"" + word + "\" at the end";
+    const std::string extra = nextWord(line, at);
+    if (!extra.empty()) {
+        error = "unexpected \"" + extra + "\" at the end";
         return false;
     }
     return true;
@@ -50,10 +77,11 @@ bool parseLine(const std::string& line, InputScript::Step& step, std::string& er
 
 bool InputScript::parse(const std::string& text, std::string& error) {
     m_steps.clear();
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        line = line.substr(0, line.find('#'));
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, std::min(text.find('#', start), end) - start);
+        start = end + 1;
         if (line.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
         }
@@ -71,20 +99,18 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    // A folder opens like a file and reads as nothing, which would pass for an empty script.
+    // A folder is named as one, which says more than the reason a read of it fails.
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         error = "\"" + path + "\" is a directory, not a script";
         return false;
     }
-    std::ifstream file(path);
-    if (!file) {
+    std::string text;
+    if (!engine::FileUtils::readFile(path, text)) {
         error = "cannot read \"" + path + "\": " + std::strerror(errno);
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!parse(text.str(), error)) {
+    if (!parse(text, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -1,7 +1,7 @@
 #include "desktop/PlayRow.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 #include "desktop/bots/Policies.h"
@@ -11,19 +11,29 @@ std::string playCsvHeader() {
 }
 
 std::string toCsvLine(const PlayRow& row) {
-    std::ostringstream line;
-    line << row.play.mode << ',' << row.play.level << ',' << row.play.policy << ','
-         << static_cast<long long>(row.play.seed) << ',' << row.target << ',' << row.score << ','
-         << row.stars << ',' << (row.passed ? 1 : 0) << ',' << row.tally.taps << ','
-         << row.tally.groupsPopped << ',' << row.tally.comboPeak << ',' << row.colours;
-    return line.str();
+    const long long numbers[] = {row.play.seed,
+                                 row.target,
+                                 row.score,
+                                 row.stars,
+                                 row.passed ? 1 : 0,
+                                 row.tally.taps,
+                                 row.tally.groupsPopped,
+                                 row.tally.comboPeak,
+                                 row.colours};
+    std::string line = std::to_string(row.play.mode) + ',' + std::to_string(row.play.level) + ',' +
+                       row.play.policy;
+    for (long long number : numbers) {
+        line += ',' + std::to_string(number);
+    }
+    return line;
 }
 
 bool fromCsvLine(const std::string& line, PlayRow& row) {
     std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) {
-        fields.push_back(field);
+    for (std::size_t start = 0; start < line.size();) {
+        std::size_t end = std::min(line.find(',', start), line.size());
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
     }
     if (fields.size() != 12 || !makePolicy(fields[2], 0)) {
         return false;

@@ -6,13 +6,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
-#include <sstream>
 #include <utility>
 
 #include "engine/base/LazyInstance.h"
@@ -45,20 +45,6 @@ std::string asDirectory(const std::string& dir) {
 bool isRegularFile(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
-}
-
-bool readFile(const std::string& path, std::string& contents) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        return false;
-    }
-    contents = buffer.str();
-    return true;
 }
 
 std::string environment(const char* name) {
@@ -265,6 +251,24 @@ std::string keepAside(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+bool FileUtils::readFile(const std::string& path, std::string& contents) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) {
+        return false;
+    }
+    std::string bytes;
+    char buffer[16384];
+    while (size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
+        bytes.append(buffer, count);
+    }
+    if (std::ferror(file.get())) {
+        return false;
+    }
+    contents = std::move(bytes);
+    return true;
+}
 
 FileUtils* FileUtils::getInstance() {
     return g_instance.get();

@@ -40,6 +40,9 @@ public:
     /// Returns the contents of the file `name`; "" with a log line when it cannot be read
     /// (once per name when it is missing).
     std::string getStringFromFile(const std::string& name) const;
+    /// Reads the whole file at `path` (not looked up in the search paths) into `contents`;
+    /// false with errno saying why when it cannot, leaving `contents` as it was.
+    static bool readFile(const std::string& path, std::string& contents);
 
     /// Names the application's own writable directory, which the application does once at
     /// start-up: `name` is its folder under $XDG_DATA_HOME or ~/.local/share, and the
