@@ -50,58 +50,63 @@ Module.preloadPlugins = [].concat(Module.preloadPlugins || [], {
 });
 
 Module.pictures = {
-  // One WebGL context reads the decoded pixels back, for as long as pictures are in hand.
-  // A 2D canvas would not do: it keeps its pixels premultiplied, which rounds the colour
-  // of every pixel that is not solid.
+  // The masks of a BMP's red, green, blue and alpha for each order of a pixel's bytes.
+  masks: {
+    RGBA: [0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000],
+    BGRA: [0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000],
+  },
+  // Unpremultiplied, colours as stored: the picture's own bytes.
+  exactly: { premultiplyAlpha: "none", colorSpaceConversion: "none" },
+  decode: function (bytes) {
+    var pictures = Module.pictures;
+    if (typeof ImageDecoder !== "function") {
+      return pictures.throughWebGL(bytes);
+    }
+    var options = Object.assign({ data: bytes, type: "image/webp" }, pictures.exactly);
+    var decoder = new ImageDecoder(options);
+    return decoder.decode().then(function (decoded) {
+      var frame = decoded.image;
+      var masks = pictures.masks[frame.format];
+      if (!masks) {
+        frame.close();
+        decoder.close();
+        return pictures.throughWebGL(bytes);
+      }
+      var file = pictures.bmp(frame.visibleRect.width, frame.visibleRect.height, masks);
+      return frame.copyTo(file.pixels).then(function () {
+        frame.close();
+        decoder.close();
+        return file.bytes;
+      });
+    });
+  },
+  // Where the browser has no image decoder of its own (WebCodecs), a picture's pixels come
+  // back through a WebGL texture, of a context kept while pictures are in hand. A 2D canvas
+  // would not do: it keeps its pixels premultiplied, which rounds the colour of every pixel
+  // that is not solid.
   gl: null,
   pending: 0,
-  decode: function (bytes) {
+  throughWebGL: function (bytes) {
     var pictures = Module.pictures;
     pictures.pending += 1;
     var blob = new Blob([bytes], { type: "image/webp" });
-    var options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
-    return createImageBitmap(blob, options)
+    return createImageBitmap(blob, pictures.exactly)
       .then(function (bitmap) {
-        var file = pictures.bmp(bitmap);
+        var file = pictures.bmp(bitmap.width, bitmap.height, pictures.masks.RGBA);
+        pictures.readPixels(bitmap, file.pixels);
         bitmap.close();
-        return file;
+        return file.bytes;
       })
-      .finally(pictures.done);
+      .finally(function () {
+        pictures.pending -= 1;
+        if (pictures.pending === 0 && pictures.gl) {
+          pictures.gl.getExtension("WEBGL_lose_context").loseContext();
+          pictures.gl = null;
+        }
+      });
   },
-  done: function () {
-    var pictures = Module.pictures;
-    pictures.pending -= 1;
-    if (pictures.pending === 0 && pictures.gl) {
-      pictures.gl.getExtension("WEBGL_lose_context").loseContext();
-      pictures.gl = null;
-    }
-  },
-  // The BMP of `bitmap`: a 32-bit picture, rows from the top, its bytes in RGBA order as
-  // its masks say.
-  bmp: function (bitmap) {
-    var width = bitmap.width;
-    var height = bitmap.height;
-    var headers = 14 + 108;
-    var file = new Uint8Array(headers + width * height * 4);
-    var fields = new DataView(file.buffer);
-    file.set([0x42, 0x4d]);
-    fields.setUint32(2, file.length, true);
-    fields.setUint32(10, headers, true);
-    fields.setUint32(14, 108, true);
-    fields.setInt32(18, width, true);
-    fields.setInt32(22, -height, true);
-    fields.setUint16(26, 1, true);
-    fields.setUint16(28, 32, true);
-    fields.setUint32(30, 3, true);
-    fields.setUint32(34, width * height * 4, true);
-    [0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000].forEach(function (mask, i) {
-      fields.setUint32(54 + 4 * i, mask, true);
-    });
-    Module.pictures.readPixels(bitmap, file.subarray(headers));
-    return file;
-  },
-  // Uploads `bitmap` into a texture, as the bitmap was made (unpremultiplied, its colours as
-  // stored), and reads its pixels into `pixels`, the first row on top.
+  // A texture takes the bitmap as it was made, and its pixels are read back the first row
+  // on top.
   readPixels: function (bitmap, pixels) {
     var pictures = Module.pictures;
     pictures.gl = pictures.gl || document.createElement("canvas").getContext("webgl");
@@ -115,6 +120,27 @@ Module.pictures = {
     gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
     gl.deleteFramebuffer(framebuffer);
     gl.deleteTexture(texture);
+  },
+  // A BMP of a 32-bit picture, rows from the top, its bytes in the order `masks` say; its
+  // `pixels` are to be filled in.
+  bmp: function (width, height, masks) {
+    var headers = 14 + 108;
+    var bytes = new Uint8Array(headers + width * height * 4);
+    var fields = new DataView(bytes.buffer);
+    bytes.set([0x42, 0x4d]);
+    fields.setUint32(2, bytes.length, true);
+    fields.setUint32(10, headers, true);
+    fields.setUint32(14, 108, true);
+    fields.setInt32(18, width, true);
+    fields.setInt32(22, -height, true);
+    fields.setUint16(26, 1, true);
+    fields.setUint16(28, 32, true);
+    fields.setUint32(30, 3, true);
+    fields.setUint32(34, width * height * 4, true);
+    masks.forEach(function (mask, i) {
+      fields.setUint32(54 + 4 * i, mask, true);
+    });
+    return { bytes: bytes, pixels: bytes.subarray(headers) };
   },
 };
 

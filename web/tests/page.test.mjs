@@ -61,45 +61,73 @@ test("the page loads, draws its first frame and goes on drawing, with no console
   await page.context().close();
 });
 
-// The page packs the pictures as WebP, which the browser decodes: the game must read the very
-// pixels of each PNG, the colour of clear pixels too, in a form SDL reads as it is.
-test("every picture the game reads in the page has its PNG's pixels", async () => {
-  const page = await openGame(browser, server.url, { args: pageSteps });
-  const assets = path.join(root, "assets");
-  const names = (await fs.readdir(assets, { recursive: true })).filter((name) => name.endsWith(".png"));
-  assert.ok(names.includes("img/all.png"));
-  for (const name of names) {
-    const png = PNG.sync.read(await fs.readFile(path.join(assets, name)));
-    const read = await page.evaluate(async (file) => {
-      const bytes = FS.readFile(file);
-      const fields = new DataView(bytes.buffer, bytes.byteOffset);
-      const pixels = bytes.subarray(fields.getUint32(10, true));
-      const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", pixels));
-      return {
-        kind: String.fromCharCode(bytes[0], bytes[1]),
-        width: fields.getInt32(18, true),
-        height: fields.getInt32(22, true),
-        bits: fields.getUint16(28, true),
-        masks: [54, 58, 62, 66].map((at) => fields.getUint32(at, true)),
-        digest: Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join(""),
-      };
-    }, `/assets/${name}`);
-    assert.deepEqual(
-      read,
-      {
-        kind: "BM",
-        width: png.width,
-        height: -png.height,
-        bits: 32,
-        masks: [0xff, 0xff00, 0xff0000, 0xff000000],
-        digest: createHash("sha256").update(png.data).digest("hex"),
-      },
-      `${name}: an RGBA picture from the top row down with the PNG's pixels`,
-    );
+// The page packs the pictures as WebP, which the browser decodes, with its image decoder or,
+// where it has none, through WebGL: either way the game must read the very pixels of each
+// PNG, the colour of clear pixels too, in a form SDL reads as it is.
+describe("every picture the game reads in the page has its PNG's pixels", () => {
+  const ways = [
+    { way: "the browser's image decoder", hide: false },
+    { way: "WebGL, where there is no image decoder", hide: true },
+  ];
+  for (const { way, hide } of ways) {
+    test(`decoded by ${way}`, async () => {
+      const context = await browser.newContext();
+      if (hide) {
+        await context.addInitScript(() => delete window.ImageDecoder);
+      }
+      const page = await openGame(browser, server.url, { args: pageSteps, context });
+      assert.equal(await page.evaluate(() => typeof ImageDecoder === "function"), !hide);
+      const assets = path.join(root, "assets");
+      const names = (await fs.readdir(assets, { recursive: true })).filter((name) =>
+        name.endsWith(".png"),
+      );
+      assert.ok(names.includes("img/all.png"));
+      for (const name of names) {
+        const png = PNG.sync.read(await fs.readFile(path.join(assets, name)));
+        assert.deepEqual(
+          await page.evaluate(readPicture, `/assets/${name}`),
+          {
+            kind: "BM",
+            width: png.width,
+            height: -png.height,
+            bits: 32,
+            lanes: [0, 1, 2, 3],
+            digest: createHash("sha256").update(png.data).digest("hex"),
+          },
+          `${name}: a 32-bit picture from the top row down with the PNG's pixels`,
+        );
+      }
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
   }
-  assert.deepEqual(page.errors, []);
-  await page.context().close();
 });
+
+/// In the page: what the BMP `file` of the game's file system holds, with the SHA-256 of its
+/// pixels in RGBA order, taken from the bytes its masks name.
+async function readPicture(file) {
+  const bytes = FS.readFile(file);
+  const fields = new DataView(bytes.buffer, bytes.byteOffset);
+  const pixels = bytes.subarray(fields.getUint32(10, true));
+  // The byte of each channel: its mask is 0xff in that byte.
+  const lanes = [54, 58, 62, 66].map((at) => {
+    const mask = fields.getUint32(at, true);
+    return [0, 1, 2, 3].find((lane) => mask === 0xff * 2 ** (8 * lane));
+  });
+  const rgba = new Uint8Array(pixels.length);
+  for (let i = 0; i < pixels.length; i += 4) {
+    lanes.forEach((lane, channel) => (rgba[i + channel] = pixels[i + lane]));
+  }
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", rgba));
+  return {
+    kind: String.fromCharCode(bytes[0], bytes[1]),
+    width: fields.getInt32(18, true),
+    height: fields.getInt32(22, true),
+    bits: fields.getUint16(28, true),
+    lanes: [...lanes].sort(),
+    digest: Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join(""),
+  };
+}
 
 describe("clicks play the game as the desktop does", () => {
   let context;
