@@ -80,7 +80,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     std::size_t start = 0;
     for (int number = 1; start < text.size(); ++number) {
         std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, std::min(text.find('#', start), end) - start);
+        std::string line = text.substr(start, end - start);
+        line = line.substr(0, line.find('#'));
         start = end + 1;
         if (line.find_first_not_of(" \t\r") == std::string::npos) {
             continue;

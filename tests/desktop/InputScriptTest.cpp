@@ -51,6 +51,8 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirNumber) {
         {"-1 tap 1 2", "line 1: expected a frame number"},
         {"# fine\n3 poke 1 2", "line 2: expected tap, down"},
         {"3 tap 1", "line 1: expected x and y"},
+        {"3 tap 1,2", "line 1: expected x and y"},
+        {"3 tap 1 2px", "line 1: expected x and y"},
         {"3 up", "line 1: expected x and y"},
         {"3 back now", "line 1: unexpected \"now\""},
         {"3 tap 1 2 3", "line 1: unexpected \"3\""},
