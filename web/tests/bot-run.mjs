@@ -8,10 +8,13 @@ import path from "node:path";
 import {
   compareWith,
   desktopFrame,
+  launchBrowser,
   readTaps,
   replay,
   runDesktop,
+  scratchFolder,
   seedTime,
+  servePage,
   writeTaps,
 } from "./harness.mjs";
 
@@ -39,6 +42,21 @@ export async function desktopBotRun(scratch) {
   ]);
   desktop.taps = await readTaps(tapsFile);
   return desktop;
+}
+
+/// What a test file that plays the bot's run again starts with: its scratch folder `name`,
+/// the page served, a browser and the bot's run. stopBotStage() ends the browser and server.
+export async function startBotStage(name) {
+  const scratch = await scratchFolder(name);
+  const server = await servePage();
+  const browser = await launchBrowser();
+  const desktop = await desktopBotRun(scratch);
+  return { scratch, server, browser, desktop };
+}
+
+export async function stopBotStage({ browser, server }) {
+  await browser?.close();
+  await server?.close();
 }
 
 /// The frame of the bot's first tap on a board.

@@ -11,7 +11,6 @@ import { after, before, describe, test } from "node:test";
 import { PNG } from "pngjs";
 
 import {
-  desktopBotRun,
   desktopMenusAgain,
   every,
   firstBoardTap,
@@ -19,17 +18,16 @@ import {
   mostUnmatched,
   pageSteps,
   playAndCompare,
+  startBotStage,
+  stopBotStage,
 } from "./bot-run.mjs";
 import {
   compareWith,
   desktopFrame,
-  launchBrowser,
   openGame,
   replay,
   root,
   runFrames,
-  scratchFolder,
-  servePage,
 } from "./harness.mjs";
 
 let scratch;
@@ -38,16 +36,10 @@ let browser;
 let desktop; // the bot's run: { shots, data, taps }
 
 before(async () => {
-  scratch = await scratchFolder("page");
-  server = await servePage();
-  browser = await launchBrowser();
-  desktop = await desktopBotRun(scratch);
+  ({ scratch, server, browser, desktop } = await startBotStage("page"));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => stopBotStage({ browser, server }));
 
 test("the page loads, draws its first frame and goes on drawing, with no console error", async () => {
   const page = await openGame(browser, server.url);

@@ -8,18 +8,21 @@ import fs from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { assertShows, desktopBotRun, firstBoardTap, pageSteps } from "./bot-run.mjs";
+import {
+  assertShows,
+  firstBoardTap,
+  pageSteps,
+  startBotStage,
+  stopBotStage,
+} from "./bot-run.mjs";
 import {
   compareWith,
   desktopFrame,
-  launchBrowser,
   openGame,
   phone,
   replay,
   runDesktop,
   runFrames,
-  scratchFolder,
-  servePage,
 } from "./harness.mjs";
 
 let scratch;
@@ -28,16 +31,10 @@ let browser;
 let desktop; // the bot's run: { shots, data, taps }
 
 before(async () => {
-  scratch = await scratchFolder("phone");
-  server = await servePage();
-  browser = await launchBrowser();
-  desktop = await desktopBotRun(scratch);
+  ({ scratch, server, browser, desktop } = await startBotStage("phone"));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => stopBotStage({ browser, server }));
 
 /// The desktop's screenshots of `steps` (script lines) over `frames` frames at `size`.
 async function desktopRun(name, steps, frames, { every = 30, size = "480x800" } = {}) {
