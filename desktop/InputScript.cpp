@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/GameApplication.h"
 
 namespace {
 
@@ -46,6 +48,12 @@ bool readNumber(const std::string& word, float& value) {
     return end != word.c_str() && *end == '\0' && errno == 0;
 }
 
+/// Whether `point` is a place on the screen: strtof also reads "nan" and "inf".
+bool isInDesignArea(const engine::Vec2& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && point.x >= 0 && point.y >= 0 &&
+           point.x <= GameApplication::kDesignWidth && point.y <= GameApplication::kDesignHeight;
+}
+
 /// One line without its comment, read into `step`; false with the reason in `error`.
 bool parseLine(const std::string& line, InputScript::Step& step, std::string& error) {
     std::size_t at = 0;
@@ -63,6 +71,12 @@ bool parseLine(const std::string& line, InputScript::Step& step, std::string& er
     if (step.kind != InputScript::Kind::Back && !(readNumber(nextWord(line, at), step.point.x) &&
                                                   readNumber(nextWord(line, at), step.point.y))) {
         error = "expected x and y after \"" + kind + "\"";
+        return false;
+    }
+    if (step.kind != InputScript::Kind::Back && !isInDesignArea(step.point)) {
+        error = "x and y must be numbers inside the design area, 0 to " +
+                std::to_string(GameApplication::kDesignWidth) + " and 0 to " +
+                std::to_string(GameApplication::kDesignHeight);
         return false;
     }
     const std::string extra = nextWord(line, at);

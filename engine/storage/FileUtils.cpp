@@ -1,23 +1,18 @@
 #include "engine/storage/FileUtils.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <utility>
 
 #include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 #include "engine/storage/PropertyList.h"
+#include "engine/storage/ResolvedFile.h"
 
 namespace engine {
 
@@ -70,18 +65,6 @@ std::string defaultWritablePath(const std::string& name, const std::string& data
     return name + "/";
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno != EINTR) {
-            return false;
-        }
-        done += count > 0 ? static_cast<size_t>(count) : 0;
-    }
-    return true;
-}
-
 // A full or unwritable disk fails every save of a launch: one line per file and cause says
 // so, and says that the old file is still there only where there is one.
 bool writeFailed(const std::string& path, const std::string& cause) {
@@ -90,77 +73,19 @@ bool writeFailed(const std::string& path, const std::string& cause) {
     return false;
 }
 
-// The file that a write to `path` replaces: `path` itself or, for a symbolic link, the end of
-// its chain of links, so that the link stays a link and its target gets the new bytes. False
-// with the cause for a link that leads nowhere or round in a loop.
-bool followLinks(const std::string& path, std::string& target, std::string& cause) {
-    std::error_code error;
-    if (!fs::is_symlink(path, error)) {
-        target = path;
-        return true;
-    }
-    fs::path resolved = fs::canonical(path, error);
-    if (!error) {
-        target = resolved.string();
-        return true;
-    }
-    if (error == std::errc::too_many_symbolic_link_levels) {
-        cause = "its symbolic links go round in a loop";
-    } else if (error == std::errc::no_such_file_or_directory) {
-        cause = "it is a symbolic link to \"" + fs::read_symlink(path, error).string() +
-                "\", which does not exist";
-    } else {
-        cause = "its symbolic link cannot be followed (" + error.message() + ")";
-    }
-    return false;
-}
-
-// The first of "name.bad", "name.2.bad", "name.3.bad" ... that is free, so an older
-// kept-aside file is not lost either; "" when none is.
-std::string freeAsideName(const std::string& path) {
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        std::string aside = path + (attempt == 1 ? "" : "." + std::to_string(attempt)) + ".bad";
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(aside, error))) {
-            return aside;
-        }
-    }
-    return "";
-}
-
-// Interrupted writes leave "NAME.tmp-XXXXXX" beside NAME: six letters or digits, as
-// temporaryFileFor() makes them.
-const char kTempMark[] = ".tmp-";
-const size_t kTempSuffixLength = 6;
-
-// A leftover of any file, or of the file `of` only when it is not empty.
-bool isTempLeftover(const fs::directory_entry& entry, const std::string& of) {
-    const std::string name = entry.path().filename().string();
-    const size_t markLength = sizeof kTempMark - 1;
-    if (name.size() <= markLength + kTempSuffixLength) {
-        return false;
-    }
-    const size_t mark = name.size() - kTempSuffixLength - markLength;
-    if (name.compare(mark, markLength, kTempMark) != 0 ||
-        (!of.empty() && name.compare(0, mark, of) != 0)) {
-        return false;
-    }
-    for (size_t i = mark + markLength; i < name.size(); ++i) {
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
-            return false;
-        }
-    }
-    std::error_code error;
-    return entry.symlink_status(error).type() == fs::file_type::regular;
-}
-
-// Removes what writes killed half way left in `dir` (of the file `of` alone, when given);
-// nothing else is touched.
-void removeTempLeftovers(const std::string& dir, const std::string& of = "") {
+// Removes what writes of the stores' files killed half way left in the folder `dir` itself;
+// nothing else is touched, not even beside the targets of links, where another program may
+// be saving right now.
+void removeTempLeftovers(const std::string& dir, const std::vector<std::string>& storeFiles) {
     std::error_code error;
     int removed = 0;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
-        if (isTempLeftover(entry, of) && fs::remove(entry.path(), error)) {
+        const std::string name = entry.path().filename().string();
+        const bool leftover = std::any_of(
+            storeFiles.begin(), storeFiles.end(),
+            [&name](const std::string& of) { return ResolvedFile::isLeftoverOf(name, of); });
+        if (leftover && entry.symlink_status(error).type() == fs::file_type::regular &&
+            fs::remove(entry.path(), error)) {
             ++removed;
         }
     }
@@ -168,86 +93,6 @@ void removeTempLeftovers(const std::string& dir, const std::string& of = "") {
         log("FileUtils: removed %d unfinished file(s) that interrupted writes left in \"%s\"",
             removed, dir.c_str());
     }
-}
-
-// A write through a link happens beside the link's target, which may be in another folder:
-// only the leftovers of that one file are removed there.
-void removeTempLeftoversOfLinks(const std::string& dir) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir, error)) {
-        std::string target, cause;
-        if (entry.is_symlink(error) && followLinks(entry.path().string(), target, cause)) {
-            const fs::path file(target);
-            removeTempLeftovers(file.parent_path().string(), file.filename().string());
-        }
-    }
-}
-
-// Opens a new file beside `path` for writing and puts its name in `tempPath`; -1 on failure.
-// It is made by open() rather than mkstemp(), so the umask decides its mode as for any other
-// new file of the program.
-int temporaryFileFor(const std::string& path, std::string& tempPath) {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + kTempMark;
-        for (size_t i = 0; i < kTempSuffixLength; ++i) {
-            tempPath += kLetters[pick(random)];
-        }
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-// A replaced file keeps the permissions it had; a new one keeps what the umask gave it.
-bool keepModeOf(const std::string& path, int fd) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) != 0) {
-        return errno == ENOENT;
-    }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-// Replaces the file `path` (no link) with `bytes` through a file beside it that is synced and
-// renamed over it; returns 0, or the errno of the step that failed, with nothing left beside.
-int replaceFile(const std::string& path, const std::string& bytes) {
-    std::string tempPath;
-    int fd = temporaryFileFor(path, tempPath);
-    if (fd < 0) {
-        return errno;
-    }
-    if (!keepModeOf(path, fd) || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return error;
-    }
-    if (::close(fd) != 0 || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(tempPath.c_str());
-        return error;
-    }
-    return 0;
-}
-
-// Keeps a damaged file under the first free ".bad" name beside it; returns that name, or ""
-// when it cannot. A link stays a link: its target is copied aside, beside itself, and the
-// next save replaces the target through the link.
-std::string keepAside(const std::string& path, const std::string& bytes) {
-    std::string target;
-    std::string cause;
-    const std::string aside = followLinks(path, target, cause) ? freeAsideName(target) : "";
-    if (aside.empty()) {
-        return "";
-    }
-    if (target == path) {
-        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
-    }
-    return replaceFile(aside, bytes) == 0 ? aside : "";
 }
 
 }  // namespace
@@ -374,8 +219,7 @@ std::string FileUtils::getWritablePath() {
                     error.message().c_str());
         } else {
             m_createdWritablePath = path;
-            removeTempLeftovers(path);
-            removeTempLeftoversOfLinks(path);
+            removeTempLeftovers(path, m_storeFiles);
         }
     }
     return path;
@@ -384,6 +228,11 @@ std::string FileUtils::getWritablePath() {
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_writablePath = asDirectory(dir);
+}
+
+void FileUtils::setStoreFiles(const std::vector<std::string>& names) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_storeFiles = names;
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
@@ -395,28 +244,35 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
             path.c_str());
         return false;
     }
-    std::string target;
-    std::string cause;
-    if (!followLinks(path, target, cause)) {
-        return writeFailed(path, cause);
+    auto file = std::make_unique<ResolvedFile>(path);
+    if (!file->isWritable()) {
+        return writeFailed(path, file->cause());
     }
-    if (int error = replaceFile(target, bytes)) {
+    callHook(m_resolvedHook, path);
+    if (int error = file->replace(bytes)) {
         return writeFailed(path, std::strerror(error));
     }
-    bool synced = sync == DirectorySync::Later || syncDirectoryOf(path);
-    callWriteHook(path);
+    bool synced = true;
+    if (sync == DirectorySync::Now) {
+        synced = syncFolderOf(path, *file);
+    } else {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_unsyncedFolders[absolutePath(path)] = std::move(file);
+    }
+    callHook(m_writeHook, path);
     return synced;
 }
 
-// The hook runs unlocked, so it may use this class itself.
-void FileUtils::callWriteHook(const std::string& path) {
-    std::function<void(const std::string&)> hook;
+// The hook is copied and runs unlocked, so it may use this class itself.
+void FileUtils::callHook(const std::function<void(const std::string&)>& hook,
+                         const std::string& path) {
+    std::function<void(const std::string&)> call;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        hook = m_writeHook;
+        call = hook;
     }
-    if (hook) {
-        hook(path);
+    if (call) {
+        call(path);
     }
 }
 
@@ -425,25 +281,48 @@ void FileUtils::setWriteHook(std::function<void(const std::string& path)> hook) 
     m_writeHook = std::move(hook);
 }
 
-// File systems that cannot sync a directory say EINVAL; renames there are as durable as
-// they get. A write through a link renamed beside the link's target, so that is the
-// directory to sync.
-bool FileUtils::syncDirectoryOf(const std::string& path) {
-    std::string target;
-    std::string cause;
-    const std::string dir =
-        fs::path(followLinks(path, target, cause) ? target : path).parent_path().string();
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
-    int error = errno;
-    if (fd >= 0) {
-        ::close(fd);
+void FileUtils::setResolvedHook(std::function<void(const std::string& path)> hook) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_resolvedHook = std::move(hook);
+}
+
+// A folder that cannot be read cannot be synced either; the file in it is whole and in
+// place, so the write stands, and one line says what a power cut may still undo.
+bool FileUtils::syncFolderOf(const std::string& path, const ResolvedFile& file) {
+    if (!file.isFolderReadable()) {
+        logOnce(
+            "FileUtils: the folder of \"%s\" cannot be read, so its renames are not synced; "
+            "a power cut may bring back an older file",
+            path.c_str());
+        return true;
     }
-    if (!synced) {
+    if (int error = file.syncFolder()) {
         logOnce("FileUtils: cannot sync the directory of \"%s\": %s", path.c_str(),
                 std::strerror(error));
+        return false;
     }
-    return synced;
+    return true;
+}
+
+// The folder is the one the write renamed its file in, however the links have changed since.
+// A folder that fails to sync stays to be synced again.
+bool FileUtils::syncDirectoryOf(const std::string& path) {
+    std::unique_ptr<ResolvedFile> file;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_unsyncedFolders.find(absolutePath(path));
+        if (found == m_unsyncedFolders.end()) {
+            return true;
+        }
+        file = std::move(found->second);
+        m_unsyncedFolders.erase(found);
+    }
+    if (syncFolderOf(path, *file)) {
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unsyncedFolders.emplace(absolutePath(path), std::move(file));
+    return false;
 }
 
 bool FileUtils::isInWritableDirectory(const std::string& path) {
@@ -469,21 +348,26 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
     }
     std::string note;
     if (isInWritableDirectory(path)) {
-        std::string aside = keepAside(path, text);
-        note = aside.empty() ? "; it cannot be renamed aside, so it stays and is not replaced"
-                             : "; kept as \"" + aside + "\"";
-        if (aside.empty()) {
-            holdDamaged(path);
-        }
+        note = keepAside(path, text);
     }
     log("FileUtils: dictionary file \"%s\" is damaged (%s); read as empty%s", path.c_str(),
         error.c_str(), note.c_str());
     return {};
 }
 
-void FileUtils::holdDamaged(const std::string& path) {
+// Returns the note for the damaged file's log line. A file that cannot be kept aside is the
+// only copy of what it held, so it is held back from every later write.
+std::string FileUtils::keepAside(const std::string& path, const std::string& bytes) {
+    ResolvedFile file(path);
+    const std::string aside = file.isWritable() ? file.keepAside(bytes) : "";
+    if (!aside.empty()) {
+        return "; kept as \"" + aside + "\"";
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_heldDamaged.insert(absolutePath(path));
+    return "; it cannot be kept aside" +
+           (file.isWritable() ? std::string() : " (" + file.cause() + ")") +
+           ", so it stays and is not replaced";
 }
 
 bool FileUtils::isHeldDamaged(const std::string& path) const {

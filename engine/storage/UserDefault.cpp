@@ -19,7 +19,7 @@ void UserDefault::destroyInstance() {
 }
 
 UserDefault::UserDefault()
-    : m_path(FileUtils::getInstance()->getWritablePath() + "UserDefault.xml"),
+    : m_path(FileUtils::getInstance()->getWritablePath() + kFileName),
       m_values(FileUtils::getInstance()->getValueMapFromFile(m_path)) {}
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {

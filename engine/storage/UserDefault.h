@@ -15,6 +15,9 @@ namespace engine {
 /// or flushing what is durable already, costs no disk work. Safe to call from any thread.
 class UserDefault {
 public:
+    /// The store's file in the writable directory.
+    static constexpr const char* kFileName = "UserDefault.xml";
+
     /// Returns the process-wide store, loaded from disk on first use and owned by the class.
     static UserDefault* getInstance();
     /// Deletes the store; the next getInstance() loads it again from disk.

@@ -1,9 +1,13 @@
 #include "game/app/GameApplication.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 #include "game/menus/LogoScene.h"
 #include "game/play/GameScene.h"
 #include "game/state/FileData.h"
@@ -23,7 +27,11 @@ GameApplication::~GameApplication() {
 }
 
 void GameApplication::nameStorage() {
-    engine::FileUtils::getInstance()->setApplicationName("poprush", "POPRUSH_DATA_DIR");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setApplicationName("poprush", "POPRUSH_DATA_DIR");
+    std::vector<std::string> stores = FileData::fileNames();
+    stores.push_back(engine::UserDefault::kFileName);
+    files->setStoreFiles(stores);
 }
 
 void GameApplication::initGLContextAttrs() {
@@ -45,7 +53,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         view = engine::View::createWithRect("My Game", engine::Rect(0, 0, 360, 600), 1.0f);
         director->setView(view);
     }
-    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     director->runWithScene(LogoScene::createScene());

@@ -7,12 +7,17 @@
 /// and when it goes away (which deletes the game's singletons).
 class GameApplication : public engine::Application {
 public:
+    /// The design area every screen is laid out in, in design units.
+    static constexpr int kDesignWidth = 480;
+    static constexpr int kDesignHeight = 800;
+
     /// Names the game's writable folder (see nameStorage()).
     GameApplication();
     ~GameApplication() override;
 
     /// Tells the engine that progress and settings live in the folder "poprush", which
-    /// $POPRUSH_DATA_DIR moves; the Java library does it too, as it has no application object.
+    /// $POPRUSH_DATA_DIR moves, and which files in it are the stores'; the Java library does
+    /// it too, as it has no application object.
     static void nameStorage();
 
     /// Asks for 8 bits per colour and alpha, a 24-bit depth and an 8-bit stencil buffer.

@@ -1,5 +1,6 @@
 #include "game/board/BoardRules.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -80,7 +81,8 @@ std::vector<CellSwap> gravityPass(BoardCells& board) {
 std::optional<CellPos> cellAtPoint(const engine::Vec2& point, int rows, int cols) {
     const float width = cols * kCellSize;
     const float height = rows * kCellSize;
-    if (point.x < 0 || point.y < 0 || point.x > width || point.y > height) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || point.x < 0 || point.y < 0 ||
+        point.x > width || point.y > height) {
         return std::nullopt;
     }
     const CellPos cell{static_cast<int>(point.y / kCellSize),

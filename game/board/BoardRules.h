@@ -40,7 +40,7 @@ struct CellSwap {
 std::vector<CellSwap> gravityPass(BoardCells& board);
 
 /// Returns the cell under `point` (board coordinates), or nothing when the point is
-/// outside the board or on its top or right edge.
+/// outside the board, on its top or right edge, or not finite.
 std::optional<CellPos> cellAtPoint(const engine::Vec2& point, int rows, int cols);
 
 /// Returns the cell whose colour the colour prop removes for colour number `k`: element

@@ -54,6 +54,10 @@ void FileData::delIns() {
     m_fileData = nullptr;
 }
 
+std::vector<std::string> FileData::fileNames() {
+    return {recordFileName(MODE_EASY), recordFileName(MODE_NORMAL), recordFileName(MODE_HARD)};
+}
+
 RecordMap FileData::readDataByMode(ModeType mode) {
     const std::string path = recordFilePath(mode);
     engine::ValueMap values = engine::FileUtils::getInstance()->getValueMapFromFile(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/state/LevelRecord.h"
 #include "game/state/ModeType.h"
@@ -22,6 +23,9 @@ public:
     /// atomically; returns true when the file holds them. A failed write leaves the old file,
     /// with a log line.
     bool saveDateByMode(ModeType mode, RecordMap records);
+
+    /// Returns the names of the record files of every mode.
+    static std::vector<std::string> fileNames();
 
     /// The instance, or null before the first getIns() and after delIns().
     static FileData* m_fileData;

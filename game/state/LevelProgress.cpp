@@ -1,5 +1,6 @@
 #include "game/state/LevelProgress.h"
 
+#include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "game/state/FileData.h"
 #include "game/state/GameData.h"
@@ -27,14 +28,27 @@ void setLevelReachedIn(int mode, int level) {
 }
 
 // Every mode's level reached goes to the store; the store writes only what changed, so
-// the level's last frame pays one file sync at most.
-void storeLevelsReached() {
+// the level's last frame pays one file sync at most. Returns true when the store holds them.
+bool storeLevelsReached() {
     GameData* data = GameData::getIns();
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setIntegerForKey(settings::kMode1LevelNum, data->getMode1_Level_Num());
     store->setIntegerForKey(settings::kMode2LevelNum, data->getMode2_Level_Num());
     store->setIntegerForKey(settings::kMode3LevelNum, data->getMode3_Level_Num());
-    store->flush();
+    return store->flush();
+}
+
+// The records on disk open the new level, but the settings could not be told: the records
+// go back to what they were, so that both name the old level reached again.
+void putRecordsBack(int mode, const RecordMap& onDisk, int levelReached) {
+    setLevelReachedIn(mode, levelReached);
+    storeLevelsReached();
+    const bool putBack = FileData::getIns()->saveDateByMode(static_cast<ModeType>(mode), onDisk);
+    engine::log(putBack ? "LevelProgress: the settings cannot be written, so the records of mode "
+                          "%d are put back as they were, with level %d reached"
+                        : "LevelProgress: the settings cannot be written, nor the records of "
+                          "mode %d put back: they open levels past level %d until a save works",
+                mode, levelReached);
 }
 
 }  // namespace
@@ -53,11 +67,20 @@ int levelReachedIn(int mode) {
     }
 }
 
+// The records are written first, so that a crash between the two writes leaves the
+// settings behind the records, never ahead of them.
 void storeLevelProgress(int mode, const RecordMap& records, int levelReached) {
-    const bool saved = FileData::getIns()->saveDateByMode(static_cast<ModeType>(mode), records);
+    FileData* files = FileData::getIns();
+    const int reachedBefore = levelReachedIn(mode);
+    const bool opensLevel = levelReached != reachedBefore;
+    const RecordMap onDisk =
+        opensLevel ? files->readDataByMode(static_cast<ModeType>(mode)) : RecordMap();
+    const bool saved = files->saveDateByMode(static_cast<ModeType>(mode), records);
     GameData::getIns()->setValueMap(records);
     if (saved) {
         setLevelReachedIn(mode, levelReached);
     }
-    storeLevelsReached();
+    if (!storeLevelsReached() && saved && opensLevel) {
+        putRecordsBack(mode, onDisk, reachedBefore);
+    }
 }

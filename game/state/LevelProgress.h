@@ -12,5 +12,7 @@ int levelReachedIn(int mode);
 /// record file and as the session's records, `levelReached` as the session's level
 /// reached of the mode, then every mode's level reached to the settings store, flushed.
 /// When the record file cannot be written, the level reached stays as it was, so that the
-/// settings never name a level that the records on disk keep locked.
+/// settings never name a level that the records on disk keep locked; when the settings
+/// cannot be written after a new level was opened, the record file is put back as it was
+/// and the level reached stays, with one log line.
 void storeLevelProgress(int mode, const RecordMap& records, int levelReached);

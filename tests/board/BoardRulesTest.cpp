@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,10 +145,22 @@ TEST(TapTest, PointsMapToCellsAndEdgesOutsideTheCellsAreIgnored) {
         bool hit;
         int row, col;
     } cases[] = {
-        {0, 0, true, 0, 0},        {67.9f, 67.9f, true, 0, 0}, {68, 68, true, 1, 1},
-        {475.9f, 10, true, 0, 6},  {476, 10, false, 0, 0},     {10, 543.9f, true, 7, 0},
-        {10, 544, false, 0, 0},    {-0.1f, 10, false, 0, 0},   {10, -0.1f, false, 0, 0},
-        {476.1f, 10, false, 0, 0}, {240, 600, false, 0, 0},
+        {0, 0, true, 0, 0},
+        {67.9f, 67.9f, true, 0, 0},
+        {68, 68, true, 1, 1},
+        {475.9f, 10, true, 0, 6},
+        {476, 10, false, 0, 0},
+        {10, 543.9f, true, 7, 0},
+        {10, 544, false, 0, 0},
+        {-0.1f, 10, false, 0, 0},
+        {10, -0.1f, false, 0, 0},
+        {476.1f, 10, false, 0, 0},
+        {240, 600, false, 0, 0},
+        // What a broken input script or touch driver may hand in.
+        {NAN, NAN, false, 0, 0},
+        {10, NAN, false, 0, 0},
+        {NAN, 10, false, 0, 0},
+        {INFINITY, -INFINITY, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::optional<CellPos> cell = cellAtPoint({c.x, c.y}, 8, 7);

@@ -3,22 +3,30 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
 
 #include "tests/desktop/ChildProcess.h"
 #include "tests/desktop/StoredProgress.h"
+#include "tests/harness/AnotherUser.h"
+#include "tests/harness/SmallDisk.h"
 #include "tests/harness/TempDataDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Outcome = DataFolderLock::Outcome;
+
+size_t openDescriptors() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
 
 TEST(DataFolderLockTest, OneHolderAtATimeAndTheFolderIsMadeWhenMissing) {
     harness::TempDataDir dir;
@@ -28,6 +36,10 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndTheFolderIsMadeWhenMissing) {
         DataFolderLock first;
         ASSERT_EQ(first.acquire(folder, reason), Outcome::Held) << reason;
         EXPECT_TRUE(fs::is_directory(folder));
+        const size_t open = openDescriptors();
+        EXPECT_EQ(first.acquire(folder, reason), Outcome::NotAvailable);
+        EXPECT_EQ(reason, "this lock holds a folder already");
+        EXPECT_EQ(openDescriptors(), open);
         DataFolderLock second;
         EXPECT_EQ(second.acquire(folder, reason), Outcome::HeldByAnother);
         fs::create_directory_symlink(folder, dir.file("link"));
@@ -37,6 +49,31 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndTheFolderIsMadeWhenMissing) {
     DataFolderLock afterTheFirstWent;
     EXPECT_EQ(afterTheFirstWent.acquire(folder, reason), Outcome::Held) << reason;
     EXPECT_TRUE(fs::is_empty(folder)) << "the lock adds no file";
+}
+
+// A folder that may be written but not read (mode 0300) cannot be opened to lock: a file
+// inside it takes the lock, so that two games never run on it together either.
+TEST(DataFolderLockTest, AFolderThatCannotBeReadIsLockedByAFileInside) {
+    harness::SmallDisk disk(64 * 1024);
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "no disk of the test's own: " << disk.whyNot();
+    }
+    const std::string folder = disk.file("data");
+    fs::create_directories(folder);
+    ASSERT_EQ(::chown(folder.c_str(), harness::AnotherUser::kUid, harness::AnotherUser::kUid), 0);
+    fs::permissions(folder, fs::perms(0300));
+    {
+        harness::AnotherUser player;
+        if (!player.isActive()) {
+            GTEST_SKIP() << "only root can be another user";
+        }
+        std::string reason;
+        DataFolderLock first;
+        EXPECT_EQ(first.acquire(folder, reason), Outcome::Held) << reason;
+        DataFolderLock second;
+        EXPECT_EQ(second.acquire(folder, reason), Outcome::HeldByAnother) << reason;
+    }
+    EXPECT_TRUE(fs::is_regular_file(folder + "/poprush.lock"));
 }
 
 TEST(DataFolderLockTest, AFolderThatCannotBeMadeSaysWhy) {

@@ -56,6 +56,11 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirNumber) {
         {"3 up", "line 1: expected x and y"},
         {"3 back now", "line 1: unexpected \"now\""},
         {"3 tap 1 2 3", "line 1: unexpected \"3\""},
+        {"30 tap nan nan", "line 1: x and y must be numbers inside the design area"},
+        {"30 tap inf -inf", "line 1: x and y must be numbers inside the design area"},
+        {"1 tap 2 3\n30 down 240 nan", "line 2: x and y must be numbers inside the design area"},
+        {"30 move -1 400", "line 1: x and y must be numbers inside the design area"},
+        {"30 up 240 800.5", "line 1: x and y must be numbers inside the design area"},
     };
     for (const Case& c : cases) {
         InputScript script;

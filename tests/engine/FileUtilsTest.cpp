@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "engine/storage/PropertyList.h"
+#include "tests/harness/AnotherUser.h"
 #include "tests/harness/LogCapture.h"
 #include "tests/harness/SmallDisk.h"
 #include "tests/harness/TempDataDir.h"
@@ -275,6 +279,125 @@ TEST_F(FileUtilsTest, AWriteToALinkThatLeadsNowhereFailsAndChangesNothing) {
               (std::vector<std::string>{"loop.dat", "mode01.dat", "mode02.dat"}));
 }
 
+// What a folder holds, below it: every entry's kind, and a file's bytes.
+std::map<std::string, std::string> contentsBelow(const std::string& dir) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const fs::file_type type = entry.symlink_status().type();
+        contents[entry.path().string()] = type == fs::file_type::regular
+                                              ? readBytes(entry.path().string())
+                                              : std::to_string(static_cast<int>(type));
+    }
+    return contents;
+}
+
+// A link in the data folder leads only to a regular file of the player's in a folder of the
+// player's, and only when the player made it: a save must neither turn a device or a FIFO
+// into a file nor write over or beside another user's files. Each is refused in plain words,
+// and nothing is written anywhere. On a disk of the test's own, so that the device and the
+// other user's files are nobody's real ones.
+TEST_F(FileUtilsTest, ALinkToAnythingButThePlayersOwnFileIsRefusedAndNothingIsWritten) {
+    harness::SmallDisk disk(1024 * 1024);
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "no disk of the test's own: " << disk.whyNot();
+    }
+    const uid_t other = harness::AnotherUser::kUid;
+    const std::string data = disk.file("data/"), mine = disk.file("mine/");
+    const std::string theirs = disk.file("theirs/");
+    for (const std::string& dir : {data, mine, theirs}) {
+        fs::create_directories(dir);
+    }
+    writeBytes(mine + "mode01.dat", "the player's");
+    writeBytes(mine + "theirs.dat", "another user's");
+    writeBytes(theirs + "mode01.dat", "the player's, in another user's folder");
+    ASSERT_EQ(::mkfifo((mine + "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mknod((mine + "null").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    ASSERT_EQ(::chown((mine + "theirs.dat").c_str(), other, other), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), other, other), 0);
+    const struct {
+        const char* name;
+        std::string target;
+        bool linkedByAnother;
+        std::string cause;
+    } cases[] = {
+        {"a FIFO", mine + "fifo", false, "\", which is a FIFO, not a file"},
+        {"a device", mine + "null", false, "\", which is a device, not a file"},
+        {"another user's file", mine + "theirs.dat", false, "\", a file of another user"},
+        {"a file in another user's folder", theirs + "mode01.dat", false,
+         "\", in a folder of another user"},
+        {"a link another user made", mine + "mode01.dat", true,
+         "it is a symbolic link that another user made"},
+    };
+    const auto before = contentsBelow(disk.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        const std::string link = data + "mode01.dat";
+        fs::create_symlink(c.target, link);
+        if (c.linkedByAnother) {
+            ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+        }
+        EXPECT_FALSE(files().writeFileAtomically(link, "new"));
+        ASSERT_EQ(m_log.lines().size(), 1u);
+        const std::string expected =
+            c.linkedByAnother ? c.cause : "it is a symbolic link to \"" + c.target + c.cause;
+        EXPECT_NE(m_log.lines()[0].find("cannot write \"" + link + "\": " + expected),
+                  std::string::npos)
+            << m_log.lines()[0];
+        fs::remove(link);
+        EXPECT_EQ(contentsBelow(disk.path()), before);
+    }
+}
+
+// The link is read once: changing it while a write is on its way does not move the write,
+// which lands in the folder first resolved.
+TEST_F(FileUtilsTest, ALinkChangedDuringAWriteDoesNotMoveTheWrite) {
+    const std::string first = m_dataDir.path() + "first/";
+    const std::string second = m_dataDir.path() + "second/";
+    writeBytes(first + "mode01.dat", "old");
+    writeBytes(second + "mode01.dat", "someone else's");
+    const std::string link = m_dataDir.file("mode01.dat");
+    fs::create_symlink(first + "mode01.dat", link);
+    files().setResolvedHook([&](const std::string&) {
+        fs::remove(link);
+        fs::create_symlink(second + "mode01.dat", link);
+    });
+    EXPECT_TRUE(files().writeFileAtomically(link, "new"));
+    files().setResolvedHook(nullptr);
+    EXPECT_EQ(readBytes(first + "mode01.dat"), "new");
+    EXPECT_EQ(readBytes(second + "mode01.dat"), "someone else's");
+    EXPECT_EQ(filesIn(first), std::vector<std::string>{"mode01.dat"});
+    EXPECT_EQ(filesIn(second), std::vector<std::string>{"mode01.dat"});
+}
+
+// A folder that may be written but not read (mode 0300) still takes its files by name. It
+// cannot be synced, which one line says, but the save stands.
+TEST_F(FileUtilsTest, AFolderThatCannotBeReadStillSaves) {
+    harness::SmallDisk disk(64 * 1024);
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "no disk of the test's own: " << disk.whyNot();
+    }
+    const std::string dir = disk.file("data");
+    fs::create_directories(dir);
+    ASSERT_EQ(::chown(dir.c_str(), harness::AnotherUser::kUid, harness::AnotherUser::kUid), 0);
+    fs::permissions(dir, fs::perms(0300));
+    const std::string path = dir + "/mode01.dat";
+    {
+        harness::AnotherUser player;
+        if (!player.isActive()) {
+            GTEST_SKIP() << "only root can be another user";
+        }
+        EXPECT_TRUE(files().writeFileAtomically(path, "old"));
+        EXPECT_TRUE(files().writeFileAtomically(path, "new"));
+        EXPECT_EQ(readBytes(path), "new");
+    }
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"mode01.dat"});
+    EXPECT_EQ(m_log.lines(),
+              std::vector<std::string>{"FileUtils: the folder of \"" + path +
+                                       "\" cannot be read, so its renames are not synced; a "
+                                       "power cut may bring back an older file"});
+}
+
 // A disk that is full fails every save of a launch; the player hears of each file once,
 // and hears that the old file is still there only where there is one.
 TEST_F(FileUtilsTest, AFullDiskFailsEveryWriteWithOneLinePerFile) {
@@ -346,9 +469,10 @@ TEST_F(FileUtilsTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
     }
 }
 
-// Only names that this class makes for its writes count: NAME.tmp- and six letters or digits,
-// a plain file. Anything else in the directory is the player's business.
-TEST_F(FileUtilsTest, OpeningTheWritableDirectoryRemovesWhatInterruptedWritesLeft) {
+// Only names that writes of the stores' files make count: NAME.tmp- and six letters or
+// digits, a plain file, in the data folder itself. Anything else is the player's business,
+// and the folders of links' targets belong to whoever else may be saving there right now.
+TEST_F(FileUtilsTest, OpeningTheWritableDirectoryRemovesWhatInterruptedWritesOfTheStoresLeft) {
     const std::string dir = m_dataDir.path() + "data/";
     const std::string outside = m_dataDir.file("outside.txt");
     writeBytes(outside, "someone's file");
@@ -358,17 +482,13 @@ TEST_F(FileUtilsTest, OpeningTheWritableDirectoryRemovesWhatInterruptedWritesLef
         Kind kind;
         bool removed;
     } entries[] = {
-        {"UserDefault.xml.tmp-Ab3dE9", File, true},
-        {"mode01.dat.tmp-000000", File, true},
-        {"UserDefault.xml", File, false},
-        {"mode01.dat.bad", File, false},
-        {"notes.tmp-abc", File, false},
-        {"photo.tmp-ABCDEFG", File, false},
-        {"mode01.dat.tmp-AB_DEF", File, false},
-        {".tmp-ABCDEF", File, false},
-        {"mode02.dat.tmp-ABCDEF.txt", File, false},
-        {"folder.tmp-ABCDEF", Folder, false},
-        {"link.tmp-ABCDEF", Link, false},
+        {"UserDefault.xml.tmp-Ab3dE9", File, true}, {"mode01.dat.tmp-000000", File, true},
+        {"UserDefault.xml", File, false},           {"mode01.dat.bad", File, false},
+        {"holiday.jpg.tmp-ABCDEF", File, false},    {"mode04.dat.tmp-ABCDEF", File, false},
+        {"photo.tmp-ABCDEFG", File, false},         {"mode01.dat.tmp-AB_DEF", File, false},
+        {"mode01.dat.tmp-ABCDEFG", File, false},    {".tmp-ABCDEF", File, false},
+        {"mode02.dat.tmp-ABCDEF.txt", File, false}, {"mode02.dat.tmp-ABCDEF", Folder, false},
+        {"mode03.dat.tmp-ABCDEF", Link, false},
     };
     for (const auto& e : entries) {
         if (e.kind == File) {
@@ -379,30 +499,23 @@ TEST_F(FileUtilsTest, OpeningTheWritableDirectoryRemovesWhatInterruptedWritesLef
             fs::create_symlink(outside, dir + e.name);
         }
     }
-    // A write through a link happens beside its target, in a folder that is not the game's:
-    // there only what writes of that file left is removed.
     const std::string kept = m_dataDir.path() + "kept/";
     writeBytes(kept + "mode02.dat", "linked");
-    writeBytes(kept + "mode02.dat.tmp-Qw3rty", "unfinished");
-    writeBytes(kept + "notes.txt.tmp-Qw3rty", "someone's");
+    writeBytes(kept + "mode02.dat.tmp-Qw3rty", "another program's save");
     fs::create_symlink(kept + "mode02.dat", dir + "mode02.dat");
 
+    files().setStoreFiles({"UserDefault.xml", "mode01.dat", "mode02.dat", "mode03.dat"});
     files().setWritablePath(dir);
     EXPECT_EQ(files().getWritablePath(), dir);
     for (const auto& e : entries) {
         EXPECT_EQ(fs::exists(fs::symlink_status(dir + e.name)), !e.removed) << e.name;
     }
     EXPECT_EQ(readBytes(outside), "someone's file");
-    EXPECT_EQ(filesIn(kept), (std::vector<std::string>{"mode02.dat", "notes.txt.tmp-Qw3rty"}));
-    EXPECT_EQ(m_log.lines().size(), 2u);
-    EXPECT_EQ(m_log.countContaining("removed 2 unfinished file(s) that interrupted writes left "
-                                    "in \"" +
-                                    dir + "\""),
-              1);
-    EXPECT_EQ(m_log.countContaining("removed 1 unfinished file(s) that interrupted writes left "
-                                    "in \"" +
-                                    m_dataDir.path() + "kept\""),
-              1);
+    EXPECT_EQ(filesIn(kept), (std::vector<std::string>{"mode02.dat", "mode02.dat.tmp-Qw3rty"}));
+    EXPECT_EQ(m_log.lines(),
+              std::vector<std::string>{"FileUtils: removed 2 unfinished file(s) that interrupted "
+                                       "writes left in \"" +
+                                       dir + "\""});
 
     writeBytes(dir + "mode03.dat.tmp-ZZZZZZ", "later");
     files().getWritablePath();
@@ -494,17 +607,38 @@ TEST_F(FileUtilsTest, DamagedDictionaryFilesReadAsEmptyAndAreKeptAside) {
     }
 }
 
-// With no name left to keep it under (or a rename that fails), the damaged file is the only
-// copy of what it held: it stays, and writes must not replace it.
+// A damaged file goes aside as the newest of ten copies at most, so that the next save
+// always has its place; the oldest copies go.
+TEST_F(FileUtilsTest, CopiesKeptAsideRotateAndTheSaveIsMade) {
+    const std::string path = m_dataDir.file("mode01.dat");
+    writeBytes(path, "<plist><dict><key>1_2</key><integer>70");
+    writeBytes(path + ".bad", "copy 1");
+    for (int copy = 2; copy <= 12; ++copy) {
+        writeBytes(path + "." + std::to_string(copy) + ".bad", "copy " + std::to_string(copy));
+    }
+    EXPECT_TRUE(files().getValueMapFromFile(path).empty());
+    EXPECT_EQ(m_log.countContaining("kept as \"" + path + ".10.bad\""), 1);
+    EXPECT_EQ(readBytes(path + ".bad"), "copy 4") << "the three oldest went";
+    for (int copy = 2; copy <= 9; ++copy) {
+        EXPECT_EQ(readBytes(path + "." + std::to_string(copy) + ".bad"),
+                  "copy " + std::to_string(copy + 3));
+    }
+    EXPECT_EQ(readBytes(path + ".10.bad"), "<plist><dict><key>1_2</key><integer>70");
+    EXPECT_TRUE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, path));
+    EXPECT_EQ(filesIn(m_dataDir.path()).size(), 11u);
+}
+
+// When even the rotation fails (here the oldest copy is a folder of the player's), the
+// damaged file is the only copy of what it held: it stays, and writes must not replace it.
 TEST_F(FileUtilsTest, ADamagedFileThatCannotBeKeptAsideIsNeverReplaced) {
     const std::string path = m_dataDir.file("mode01.dat");
     writeBytes(path, "<plist><dict><key>1_2</key><integer>70");
-    writeBytes(path + ".bad", "first");
-    for (int copy = 2; copy <= 100; ++copy) {
+    writeBytes(path + ".bad/photo.jpg", "the player's");
+    for (int copy = 2; copy <= 10; ++copy) {
         writeBytes(path + "." + std::to_string(copy) + ".bad", "older");
     }
     EXPECT_TRUE(files().getValueMapFromFile(path).empty());
-    EXPECT_EQ(m_log.countContaining("cannot be renamed aside, so it stays and is not replaced"), 1);
+    EXPECT_EQ(m_log.countContaining("it cannot be kept aside, so it stays and is not replaced"), 1);
     for (int attempt = 0; attempt < 3; ++attempt) {
         EXPECT_FALSE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, path));
     }
@@ -512,7 +646,7 @@ TEST_F(FileUtilsTest, ADamagedFileThatCannotBeKeptAsideIsNeverReplaced) {
     EXPECT_EQ(m_log.countContaining("is damaged and could not be kept aside, so it is not "
                                     "replaced"),
               1);
-    EXPECT_EQ(readBytes(path + ".bad"), "first");
+    EXPECT_EQ(readBytes(path + ".bad/photo.jpg"), "the player's");
 
     const std::string other = m_dataDir.file("mode02.dat");
     EXPECT_TRUE(files().writeToFile(ValueMap{{"1_1", Value(0)}}, other)) << "other files write";

@@ -1,7 +1,8 @@
 // A child process saves in a loop, as the game does at the end of every level and on its
 // first launch, and is killed at random moments. After every kill each file must read whole
-// and hold the old or the new values, with its mode, and no unfinished files may pile up;
-// files linked into the data folder from another one stay links.
+// and hold the old or the new values, with its mode, and no unfinished files may pile up in
+// the data folder; files linked into the data folder from another one stay links, and what a
+// kill leaves beside their targets stays there, as another program may be saving there.
 // POPRUSH_KILL_ROUNDS sets the number of kills (scripts/soak-saves runs thousands).
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PropertyList.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameApplication.h"
 #include "game/state/FileData.h"
 #include "game/state/GameData.h"
 #include "game/state/Settings.h"
@@ -69,15 +71,21 @@ void report(int fd, char what, int n) {
     }
 }
 
-// A new process as the game starts one: fresh instances on `dir`, the usual umask.
-void startLikeTheGame(const std::string& dir) {
-    engine::setLogEnabled(false);
-    ::umask(022);
+// A new start of the program on `dir`: fresh instances that know the stores' files.
+void openLikeTheGame(const std::string& dir) {
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
     FileData::delIns();
     GameData::delIns();
+    GameApplication::nameStorage();
     engine::FileUtils::getInstance()->setWritablePath(dir);
+}
+
+// A new process as the game starts one, with the usual umask.
+void startLikeTheGame(const std::string& dir) {
+    engine::setLogEnabled(false);
+    ::umask(022);
+    openLikeTheGame(dir);
 }
 
 // What the end of a level writes: the mode's records, then the levels reached, flushed.
@@ -206,18 +214,21 @@ protected:
         return text;
     }
 
-    // Unfinished files and damaged files kept aside, of every kind, beside the files and
-    // beside the targets of their links.
-    int countBeside() const {
+    // Files in `dir` whose names hold `mark`: ".tmp-" for unfinished files, ".bad" for
+    // damaged files kept aside.
+    static int countMarked(const std::string& dir, const char* mark) {
         int count = 0;
-        for (const std::string& dir : {m_dir.path(), m_dir.file(kKept)}) {
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(dir, error)) {
-                const std::string name = entry.path().filename().string();
-                count += name.find(".tmp-") != std::string::npos || name.find(".bad") != name.npos;
-            }
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(dir, error)) {
+            count += entry.path().filename().string().find(mark) != std::string::npos;
         }
         return count;
+    }
+
+    // What kills left beside the files in the data folder.
+    int countBeside() const {
+        return countMarked(m_dir.path(), ".tmp-") + countMarked(m_dir.path(), ".bad") +
+               countMarked(m_dir.file(kKept), ".bad");
     }
 
     // The files as a player keeps them: in the data folder, or in another folder and linked
@@ -251,10 +262,12 @@ protected:
 
     // A new start of the program on the directory.
     void expectNoLeftoversOnceOpened() {
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        const int besideTargets = countMarked(m_dir.file(kKept), ".tmp-");
+        openLikeTheGame(m_dir.path());
         engine::FileUtils::getInstance()->getWritablePath();
         EXPECT_EQ(countBeside(), 0);
+        EXPECT_EQ(countMarked(m_dir.file(kKept), ".tmp-"), besideTargets)
+            << "beside the targets of links nothing is removed";
     }
 
     harness::TempDataDir m_dir;
@@ -297,6 +310,7 @@ void KilledWhileSavingTest::expectWholeSavesAfterKills(bool linked) {
         ASSERT_EQ(modeOf("UserDefault.xml"), "644");
         ASSERT_EQ(areLinks(), linked);
         ASSERT_LE(countBeside(), 1) << "what one kill leaves; the next start removes it";
+        ASSERT_LE(countMarked(m_dir.file(kKept), ".tmp-"), linked ? round + 1 : 0);
     }
     EXPECT_GT(progress.lastDone, 0) << "the child got to save";
     expectNoLeftoversOnceOpened();

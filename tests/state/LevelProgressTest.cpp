@@ -12,6 +12,7 @@
 #include "game/state/GameData.h"
 #include "game/state/ModeType.h"
 #include "game/state/Settings.h"
+#include "tests/harness/LogCapture.h"
 #include "tests/harness/SmallDisk.h"
 #include "tests/harness/TempDataDir.h"
 
@@ -91,6 +92,42 @@ TEST_F(LevelProgressTest, ADiskThatFillsDuringTheRecordsWriteKeepsTheLevelReache
     relaunch();
     EXPECT_EQ(levelReachedIn(MODE_NORMAL), 29);
     EXPECT_EQ(FileData::getIns()->readDataByMode(MODE_NORMAL), before);
+
+    disk.empty();
+    storeLevelProgress(MODE_NORMAL, judged, 30);
+    relaunch();
+    EXPECT_EQ(levelReachedIn(MODE_NORMAL), 30);
+    EXPECT_EQ(FileData::getIns()->readDataByMode(MODE_NORMAL), judged);
+}
+
+// A large settings file on a disk that fills while a level is judged: the small records file
+// still fits and opens the next level, the settings do not. The records go back as they
+// were, so that both name the old level reached, and one line says so.
+TEST_F(LevelProgressTest, ASettingsWriteThatFailsAfterTheRecordsPutsTheRecordsBack) {
+    harness::SmallDisk disk(256 * 1024);
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "no small disk to fill: " << disk.whyNot();
+    }
+    const size_t room = 4 * 4096;
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::getInstance()->setWritablePath(disk.path());
+    relaunch();
+    engine::UserDefault::getInstance()->setStringForKey("notes", std::string(2 * room, 'n'));
+    const RecordMap before = progressUpTo(29);
+    const RecordMap judged = afterAFirstPass(before, 29);
+    ASSERT_LT(2 * sizeOnDisk(judged), room) << "the records and their copy fit in the room left";
+    storeLevelProgress(MODE_NORMAL, before, 29);
+    ASSERT_TRUE(disk.fillLeaving(room));
+
+    harness::LogCapture log;
+    storeLevelProgress(MODE_NORMAL, judged, 30);
+    EXPECT_EQ(levelReachedIn(MODE_NORMAL), 29);
+    EXPECT_EQ(FileData::getIns()->readDataByMode(MODE_NORMAL), before);
+    EXPECT_EQ(log.countContaining("LevelProgress: the settings cannot be written, so the records "
+                                  "of mode 2 are put back as they were, with level 29 reached"),
+              1);
+    relaunch();
+    EXPECT_EQ(levelReachedIn(MODE_NORMAL), 29);
 
     disk.empty();
     storeLevelProgress(MODE_NORMAL, judged, 30);

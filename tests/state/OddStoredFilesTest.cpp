@@ -42,7 +42,7 @@ struct Row {
     const char* name;
     std::optional<std::string> settings;  // UserDefault.xml; none: no file
     std::optional<std::string> records;   // mode01.dat; none: no file
-    bool noRoomAside;                     // ".bad" copies of both files leave no name free
+    bool manyCopiesAside;                 // twelve ".bad" copies of both files lie there
     Session read;
     RecordMap recordsRead;
     std::vector<std::string> logged;  // each in exactly one line
@@ -67,9 +67,9 @@ protected:
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(m_dir.file(name), std::ios::binary) << bytes;
     }
-    void leaveNoRoomAside(const std::string& name) const {
+    void leaveCopiesAside(const std::string& name) const {
         write(name + ".bad", "older");
-        for (int copy = 2; copy <= 100; ++copy) {
+        for (int copy = 2; copy <= 12; ++copy) {
             write(name + "." + std::to_string(copy) + ".bad", "older");
         }
     }
@@ -92,9 +92,9 @@ protected:
         if (row.records) {
             place("mode01.dat", *row.records, row.linked);
         }
-        if (row.noRoomAside) {
-            leaveNoRoomAside("UserDefault.xml");
-            leaveNoRoomAside("mode01.dat");
+        if (row.manyCopiesAside) {
+            leaveCopiesAside("UserDefault.xml");
+            leaveCopiesAside("mode01.dat");
         }
         harness::LogCapture log;
         loadStartupSettings();
@@ -224,16 +224,16 @@ TEST_F(OddStoredFilesTest, EachOddFileIsReadLoggedAndKeptAsTheTableSays) {
          firstRun,
          RecordMap{},
          true},
-        {"damaged files that cannot be kept aside are never replaced",
+        {"damaged files with many copies aside drop the oldest and start afresh",
          kGarbage,
          kGarbage,
          true,
          {true, true, {1, 1, 1}},
          {},
-         {store + " is damaged and could not be kept aside, so it is not replaced",
-          modeFile + " is damaged and could not be kept aside, so it is not replaced"},
-         std::nullopt,
-         std::nullopt},
+         {"kept as " + store.substr(0, store.size() - 1) + ".10.bad\"",
+          "kept as " + modeFile.substr(0, modeFile.size() - 1) + ".10.bad\""},
+         firstRun,
+         RecordMap{}},
         {"record entries of the wrong types are left out and named",
          plist(played),
          plist(mixedRecords),

@@ -1,0 +1,27 @@
+#include "tests/harness/AnotherUser.h"
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+namespace harness {
+
+// The file system ids alone change, for this thread alone; leaving root drops the powers
+// over files, and coming back gives them again. setfsuid() tells no error, so the id is
+// read back.
+AnotherUser::AnotherUser() {
+    if (::geteuid() != 0) {
+        return;
+    }
+    ::setfsgid(kUid);
+    ::setfsuid(kUid);
+    m_active = ::setfsuid(static_cast<uid_t>(-1)) == static_cast<int>(kUid);
+}
+
+AnotherUser::~AnotherUser() {
+    if (m_active) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+}
+
+}  // namespace harness
