@@ -59,9 +59,7 @@ TEST(DataFolderLockTest, AFolderThatCannotBeReadIsLockedByAFileInside) {
         GTEST_SKIP() << "no disk of the test's own: " << disk.whyNot();
     }
     const std::string folder = disk.file("data");
-    fs::create_directories(folder);
-    ASSERT_EQ(::chown(folder.c_str(), harness::AnotherUser::kUid, harness::AnotherUser::kUid), 0);
-    fs::permissions(folder, fs::perms(0300));
+    ASSERT_TRUE(harness::AnotherUser::makeFolder(folder, 0300));
     {
         harness::AnotherUser player;
         if (!player.isActive()) {

@@ -304,16 +304,15 @@ TEST_F(FileUtilsTest, ALinkToAnythingButThePlayersOwnFileIsRefusedAndNothingIsWr
     const uid_t other = harness::AnotherUser::kUid;
     const std::string data = disk.file("data/"), mine = disk.file("mine/");
     const std::string theirs = disk.file("theirs/");
-    for (const std::string& dir : {data, mine, theirs}) {
-        fs::create_directories(dir);
-    }
+    fs::create_directories(data);
+    fs::create_directories(mine);
+    ASSERT_TRUE(harness::AnotherUser::makeFolder(theirs, 0755));
     writeBytes(mine + "mode01.dat", "the player's");
     writeBytes(mine + "theirs.dat", "another user's");
     writeBytes(theirs + "mode01.dat", "the player's, in another user's folder");
     ASSERT_EQ(::mkfifo((mine + "fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mknod((mine + "null").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
     ASSERT_EQ(::chown((mine + "theirs.dat").c_str(), other, other), 0);
-    ASSERT_EQ(::chown(theirs.c_str(), other, other), 0);
     const struct {
         const char* name;
         std::string target;
@@ -378,9 +377,7 @@ TEST_F(FileUtilsTest, AFolderThatCannotBeReadStillSaves) {
         GTEST_SKIP() << "no disk of the test's own: " << disk.whyNot();
     }
     const std::string dir = disk.file("data");
-    fs::create_directories(dir);
-    ASSERT_EQ(::chown(dir.c_str(), harness::AnotherUser::kUid, harness::AnotherUser::kUid), 0);
-    fs::permissions(dir, fs::perms(0300));
+    ASSERT_TRUE(harness::AnotherUser::makeFolder(dir, 0300));
     const std::string path = dir + "/mode01.dat";
     {
         harness::AnotherUser player;

@@ -1,6 +1,7 @@
 #include "tests/harness/AnotherUser.h"
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace harness {
@@ -22,6 +23,11 @@ AnotherUser::~AnotherUser() {
         ::setfsuid(0);
         ::setfsgid(0);
     }
+}
+
+bool AnotherUser::makeFolder(const std::string& path, mode_t mode) {
+    return ::mkdir(path.c_str(), 0700) == 0 && ::chown(path.c_str(), kUid, kUid) == 0 &&
+           ::chmod(path.c_str(), mode) == 0;
 }
 
 }  // namespace harness

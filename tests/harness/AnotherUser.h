@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 namespace harness {
 
 /// While it lives, the calling thread opens and makes files as another user (65534, the
@@ -19,6 +21,10 @@ public:
     AnotherUser& operator=(const AnotherUser&) = delete;
 
     bool isActive() const { return m_active; }
+
+    /// Makes the folder `path` (as the calling thread is), then gives it to that user with
+    /// `mode`; false when it cannot.
+    static bool makeFolder(const std::string& path, mode_t mode);
 
 private:
     bool m_active = false;
