@@ -463,14 +463,16 @@ TEST_F(HttpFileTest, EarlyCloseIsToldAndAskedAgainByTheWatchdogOrAtOnce) {
 }
 
 // The length is an int: a file that would grow to 2 GiB fails with that reason, and what it
-// already holds stays as it was. The partial file is sparse, so it takes no room on the disk.
+// already holds stays as it was. Only chunks can carry more than the range they belong to. The
+// partial file is sparse, so it takes no room on the disk.
 TEST_F(HttpFileTest, FileGrowingToTwoGibFailsTooLarge) {
     const long long held = INT_MAX - 5;
     { std::ofstream(target + ".tmp", std::ios::binary); }
     fs::resize_file(target + ".tmp", held);
     ScriptedHttpServer server;
     server.play({{"",
-                  {send("HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  {send("HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\n"
+                        "Content-Range: bytes 2147483642-2147483646/2147483647\r\n\r\n"
                         "a\r\n0123456789\r\n0\r\n\r\n")}}});
     std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
     file.resumeDownload(url.c_str(), target.c_str());
