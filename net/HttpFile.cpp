@@ -144,11 +144,15 @@ Failure HttpFile::openTmpFile(bool keepPartial) {
     // block; a system call per few KB would eat the tick's budget. Set before any
     // other use of the file; the buffer is ours, since a null one gets the size ignored.
     std::setvbuf(m_file, m_writeBuffer.get(), _IOFBF, kWriteBufferSize);
-    if (!keepPartial || info.st_size >= INT_MAX || std::fseek(m_file, 0, SEEK_END) != 0) {
-        restartFile();
-    } else {
+    // An empty file is not cut to nothing again: some file systems write a file cut to nothing
+    // through to the disk when it is closed, which would cost the last tick milliseconds.
+    bool keep = info.st_size == 0 ||
+                (keepPartial && info.st_size < INT_MAX && std::fseek(m_file, 0, SEEK_END) == 0);
+    if (keep) {
         m_received = static_cast<int>(info.st_size);
         m_reported = m_received;
+    } else {
+        restartFile();
     }
     return {};
 }
