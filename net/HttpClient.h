@@ -17,8 +17,11 @@ class Clock;
 /// owner calls update() repeatedly and every callback runs inside it. A request ends with one
 /// event: COMPLETE, ERROR or CLOSED. A body with neither a length nor chunks is complete at the
 /// peer's orderly close; any other close, or a reset, ends the request with CLOSED after the body
-/// bytes that came. From a callback the owner may call get, post or close, but must not destroy
-/// the client.
+/// bytes that came. Informational (1xx) answers are read past; an answer that is no HTTP/1.x
+/// head, a transfer coding other than chunked, a 206 that is not the rest of the resource from
+/// the byte asked for, or more than kMaxForwards gateway pages in a row end it with ERROR, and
+/// failure() says which. From a callback the owner may call get, post or close, but must not
+/// destroy the client.
 class HttpClient final : public ISocketEventHandler {
 public:
     static const int kMaxUrl = 256;     // a URL or forward target of this length or more is refused

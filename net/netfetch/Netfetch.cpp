@@ -132,7 +132,6 @@ const PlainReason kPlainReasons[] = {
     {Failure::Kind::NoSuchHost, "cannot resolve the host name"},
     {Failure::Kind::NotHttp,
      "the server's answer is not HTTP: it does not begin with an HTTP/1.x status line"},
-    {Failure::Kind::HeadTooLong, "the server's answer has a head longer than 8024 bytes"},
     {Failure::Kind::BareLineFeed,
      "the server's answer ends its head lines with LF alone, not CR LF"},
     {Failure::Kind::BadResponse, "the server's answer cannot be read as HTTP"},
@@ -160,7 +159,8 @@ const char* Netfetch::usage() {
            "  --retry-wait SECONDS  the pause before asking again after the first such try,\n"
            "                        doubled after each further one up to 8 s (default 0.5).\n"
            "  --timeout SECONDS     the silence that counts as falling silent (default 60 s\n"
-           "                        before the first piece of the file, 10 s after any byte).\n"
+           "                        until a first piece of the file, then 10 s); every byte\n"
+           "                        the server sends starts it again.\n"
            "  --verbose             also shows the network library's own log lines.\n";
 }
 
@@ -361,6 +361,9 @@ std::string Netfetch::reasonFor(const HttpFile& file) const {
             return "cannot connect to the server: " + systemError(failure.code);
         case Failure::Kind::HttpStatus:
             return "the server answered with HTTP status " + std::to_string(failure.code);
+        case Failure::Kind::HeadTooLong:
+            return "the server's answer has a head longer than " +
+                   std::to_string(HttpResponseReader::kBufferSize) + " bytes";
         case Failure::Kind::UnknownCoding:
             return "the server sends the file in the transfer coding \"" +
                    std::string(failure.detail) + "\", which netfetch cannot read";

@@ -11,7 +11,7 @@ public:
     /// How a try ended before the file was complete.
     enum class End { Closed, Silent };
 
-    static const int kLongestPauseMs = 8000;
+    static constexpr int kLongestPauseMs = 8000;
 
     /// Starts with the bytes that a resumed file already holds.
     explicit TryCounter(long long startBytes) : m_furthest(startBytes), m_before(startBytes) {}

@@ -127,6 +127,7 @@ TEST_F(NetfetchTest, BadArgumentsExitWithTheUsage) {
         {"retries without a value", {"http://127.0.0.1/", "f", "--retries"}, "needs a value"},
         {"negative retries", {"http://127.0.0.1/", "f", "--retries", "-1"}, "bad value"},
         {"timeout of nothing", {"http://127.0.0.1/", "f", "--timeout", "0"}, "bad value"},
+        {"negative retry wait", {"http://127.0.0.1/", "f", "--retry-wait", "-0.5"}, "bad value"},
     };
     for (const Row& row : rows) {
         Outcome run = runPiped(row.args);
