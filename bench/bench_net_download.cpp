@@ -1,15 +1,17 @@
 // The downloader against nginx on loopback, side by side with curl on the same
 // file in the same run, every download written to a file in the same folder, curl's
-// timed as a process from its start to its end.
+// and netfetch's timed as processes from their start to their end.
 //  - BM_DownloadRateLimited: nginx limited to 20 MB/s; HttpFile ticked every
 //    0.1 s by the engine's scheduler inside a director stepping at 60 frames a
-//    second. Counters: file_MBps, curl_MBps, x_curl (file over curl) against
-//    goal_x_curl, longest_tick_ms against goal_tick_ms (and longest_tick_cpu_ms, the
-//    longest tick's own CPU time), ticks, ticks_over_5ms.
-//  - BM_DownloadUnlimited: a 64 MB file; the netfetch program (which drives
-//    HttpFile every 1 ms) against curl, both processes, by time (x_curl) and by CPU
-//    time (cpu_x_curl: netfetch's over curl's); and the same director download as
-//    above for its longest tick (director_MBps, longest_tick_ms).
+//    second, and the netfetch program. Counters: file_MBps, curl_MBps, x_curl (file
+//    over curl) and netfetch_x_curl against goal_x_curl, longest_tick_ms against
+//    goal_tick_ms (and longest_tick_cpu_ms, the longest tick's own CPU time), ticks,
+//    ticks_over_5ms.
+//  - BM_DownloadUnlimited: a 200 MB file; the netfetch program (which drives
+//    HttpFile every 1 ms) against curl, both processes, by time (x_curl against
+//    goal_x_curl) and by CPU time (cpu_x_curl: netfetch's over curl's); and the same
+//    director download as above for its longest tick (director_MBps, longest_tick_ms).
+// Both write what a tick received to the file before they report it as progress.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
 // medians.
 
@@ -213,8 +215,9 @@ void BM_DownloadRateLimited(benchmark::State& state) {
     std::string target = nginx.docRoot() + "/../got.bin";
     for (auto _ : state) {
         DirectorRun run = downloadInDirector(url, target, size);
+        ProcessRun byNetfetch = netfetch(url, target);
         ProcessRun byCurl = curl(url, target);
-        if (run.seconds <= 0 || byCurl.seconds <= 0) {
+        if (run.seconds <= 0 || byNetfetch.seconds <= 0 || byCurl.seconds <= 0) {
             state.SkipWithError("a download failed");
             return;
         }
@@ -222,6 +225,7 @@ void BM_DownloadRateLimited(benchmark::State& state) {
         state.counters["file_MBps"] = size / run.seconds / kMB;
         state.counters["curl_MBps"] = size / byCurl.seconds / kMB;
         state.counters["x_curl"] = byCurl.seconds / run.seconds;
+        state.counters["netfetch_x_curl"] = byCurl.seconds / byNetfetch.seconds;
         state.counters["goal_x_curl"] = 0.95;
         state.counters["longest_tick_ms"] = run.longestTickMs;
         state.counters["longest_tick_cpu_ms"] = run.longestTickCpuMs;
@@ -233,7 +237,7 @@ void BM_DownloadRateLimited(benchmark::State& state) {
 BENCHMARK(BM_DownloadRateLimited)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_DownloadUnlimited(benchmark::State& state) {
-    const long long size = 64LL * 1024 * 1024;
+    const long long size = 200LL * 1024 * 1024;
     nettest::NginxServer nginx;
     if (!startNginx(nginx, size, state)) {
         return;
@@ -252,6 +256,7 @@ void BM_DownloadUnlimited(benchmark::State& state) {
         state.counters["netfetch_MBps"] = size / byNetfetch.seconds / kMB;
         state.counters["curl_MBps"] = size / byCurl.seconds / kMB;
         state.counters["x_curl"] = byCurl.seconds / byNetfetch.seconds;
+        state.counters["goal_x_curl"] = 0.95;
         state.counters["cpu_x_curl"] = byNetfetch.cpuSeconds / byCurl.cpuSeconds;
         state.counters["director_MBps"] = size / run.seconds / kMB;
         state.counters["longest_tick_ms"] = run.longestTickMs;

@@ -29,15 +29,36 @@ bool readPort(const char* text, unsigned short& port) {
     return true;
 }
 
-const char* describe(HeadError error) {
-    switch (error) {
-        case HeadError::BadContentLength:
-            return "bad Content-Length";
-        case HeadError::DifferentLengths:
-            return "two different Content-Length values";
-        default:
-            return "bad Content-Range";
+// What each way a head can be refused is called in the log, and what the owner is told.
+struct HeadRefusal {
+    HeadError error;
+    const char* text;
+    Failure::Kind kind;
+};
+
+const HeadRefusal kHeadRefusals[] = {
+    {HeadError::NotHttp, "no HTTP/1.x status line", Failure::Kind::NotHttp},
+    {HeadError::TooLong, "head longer than the receive buffer", Failure::Kind::HeadTooLong},
+    {HeadError::BareLineFeed, "a head line ended by LF alone", Failure::Kind::BareLineFeed},
+    {HeadError::BadContentLength, "bad Content-Length", Failure::Kind::BadResponse},
+    {HeadError::DifferentLengths, "two different Content-Length values",
+     Failure::Kind::DifferentLengths},
+    {HeadError::UnknownCoding, "a transfer coding other than chunked",
+     Failure::Kind::UnknownCoding},
+    {HeadError::WrongRange, "a Content-Range that is not the rest of the file from the byte asked",
+     Failure::Kind::WrongRange},
+    {HeadError::RangeNotAsked, "206 to a request without a range", Failure::Kind::RangeNotAsked},
+};
+
+const HeadRefusal kUnreadable = {HeadError::None, "unreadable head", Failure::Kind::BadResponse};
+
+const HeadRefusal& refusalOf(HeadError error) {
+    for (const HeadRefusal& refusal : kHeadRefusals) {
+        if (refusal.error == error) {
+            return refusal;
+        }
     }
+    return kUnreadable;
 }
 
 const char* describe(ChunkError error) {
@@ -68,7 +89,12 @@ void HttpClient::setHandler(HttpNotifyCallback callback, void* userData) {
 }
 
 void HttpClient::get(const char* url, int rangeStart) {
+    startGet(url, rangeStart, 0);
+}
+
+void HttpClient::startGet(const char* url, int rangeStart, int forwards) {
     close();
+    m_forwards = forwards;
     if (rangeStart < 0 || startRequest(url) != UrlCheck::Ok) {
         fail(Failure::Kind::BadUrl, 0);
         return;
@@ -141,6 +167,8 @@ void HttpClient::close() {
     m_bodyLength = 0;
     m_rangeStart = 0;
     m_port = 0;
+    m_forwards = 0;
+    m_answerBytes = 0;
     m_reader.reset(0, false);
     m_failure = Failure();
 }
@@ -180,6 +208,7 @@ void HttpClient::sendRequest() {
 
 int HttpClient::onReceive(unsigned char* data, int len) {
     if (m_started) {
+        m_answerBytes += len;
         endResponse(m_reader.receive(data, len));
     }
     return len;
@@ -213,14 +242,7 @@ void HttpClient::endResponse(ReadOutcome outcome) {
             fail(Failure::Kind::HttpStatus, m_reader.statusCode());
             return;
         case ReadOutcome::Malformed:
-            LOG_INFO("unreadable response: %s", m_reader.headError() != HeadError::None
-                                                    ? describe(m_reader.headError())
-                                                    : describe(m_reader.chunkError()));
-            m_socket.close();
-            fail(m_reader.headError() == HeadError::DifferentLengths
-                     ? Failure::Kind::DifferentLengths
-                     : Failure::Kind::BadResponse,
-                 0);
+            refuseResponse();
             return;
         case ReadOutcome::TooLarge:
             LOG_INFO("response body of 2 GiB or more");
@@ -235,7 +257,31 @@ void HttpClient::endResponse(ReadOutcome outcome) {
     }
 }
 
+void HttpClient::refuseResponse() {
+    HeadError error = m_reader.headError();
+    if (error == HeadError::None) {
+        LOG_INFO("unreadable response: %s", describe(m_reader.chunkError()));
+        m_socket.close();
+        fail(Failure::Kind::BadResponse, 0);
+        return;
+    }
+    const HeadRefusal& refusal = refusalOf(error);
+    LOG_INFO("unreadable response: %s", refusal.text);
+    m_socket.close();
+    if (error == HeadError::UnknownCoding) {
+        snprintf(m_failure.detail, sizeof m_failure.detail, "%s", m_reader.head().transferCoding());
+    }
+    fail(refusal.kind, 0);
+}
+
+// A gateway page that forwards to itself, or to another like it, would be followed for ever.
 void HttpClient::followRedirect() {
+    if (m_forwards >= kMaxForwards) {
+        LOG_INFO("more than %d forwards in a row", kMaxForwards);
+        m_socket.close();
+        fail(Failure::Kind::TooManyForwards, 0);
+        return;
+    }
     int len = m_reader.redirectLength();
     if (len >= kMaxUrl) {
         m_socket.close();
@@ -246,7 +292,7 @@ void HttpClient::followRedirect() {
     memcpy(target, m_reader.redirectTarget(), len);
     target[len] = '\0';
     LOG_INFO("redirect url:%s\r\n", target);
-    get(target, m_rangeStart);
+    startGet(target, m_rangeStart, m_forwards + 1);
 }
 
 void HttpClient::notifyEvent(HTTPNOTIFY event, void* param) {
@@ -255,8 +301,10 @@ void HttpClient::notifyEvent(HTTPNOTIFY event, void* param) {
     }
 }
 
+// Keeps a detail set just before.
 void HttpClient::fail(Failure::Kind kind, int code) {
-    m_failure = {kind, code};
+    m_failure.kind = kind;
+    m_failure.code = code;
     notifyEvent(HTTP_NOTIFY_ERROR, nullptr);
 }
 

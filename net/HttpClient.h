@@ -17,12 +17,16 @@ class Clock;
 /// owner calls update() repeatedly and every callback runs inside it. A request ends with one
 /// event: COMPLETE, ERROR or CLOSED. A body with neither a length nor chunks is complete at the
 /// peer's orderly close; any other close, or a reset, ends the request with CLOSED after the body
-/// bytes that came. From a callback the owner may call get, post or close, but must not destroy
-/// the client.
+/// bytes that came. Informational (1xx) answers are read past; an answer that is no HTTP/1.x
+/// head, a transfer coding other than chunked, a 206 that is not the rest of the resource from
+/// the byte asked for, or more than kMaxForwards gateway pages in a row end it with ERROR, and
+/// failure() says which. From a callback the owner may call get, post or close, but must not
+/// destroy the client.
 class HttpClient final : public ISocketEventHandler {
 public:
-    static const int kMaxUrl = 256;   // a URL or forward target of this length or more is refused
-    static const int kMaxHost = 128;  // so is a host part of this length or more
+    static const int kMaxUrl = 256;     // a URL or forward target of this length or more is refused
+    static const int kMaxHost = 128;    // so is a host part of this length or more
+    static const int kMaxForwards = 5;  // interstitial pages followed in a row before failing
 
     HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -45,8 +49,13 @@ public:
     void close();
     /// Returns the status code of the current response, 0 until its head has been read.
     int getStatusCode() const { return m_reader.statusCode(); }
+    /// Returns the total of a 206's Content-Range (the whole resource's length), 0 for any other
+    /// answer or before its head has been read.
+    int rangeTotal() const { return m_reader.head().rangeTotal(); }
+    /// Returns the bytes received for the current request so far, heads included.
+    int answerBytes() const { return m_answerBytes; }
     /// Returns why the request raised HTTP_NOTIFY_ERROR; kind None until it has, and again
-    /// after close() or the next request.
+    /// after close() or the next request. Its detail names an UnknownCoding's coding.
     const Failure& failure() const { return m_failure; }
 
     /// Socket events; they drive the request.
@@ -57,9 +66,11 @@ public:
 private:
     enum class UrlCheck { Ok, NoHost, Refused };
 
+    void startGet(const char* url, int rangeStart, int forwards);
     UrlCheck startRequest(const char* url);
     void sendRequest();
     void endResponse(ReadOutcome outcome);
+    void refuseResponse();
     void followRedirect();
     void notifyEvent(HTTPNOTIFY event, void* param);
     void fail(Failure::Kind kind, int code);
@@ -77,6 +88,8 @@ private:
     std::unique_ptr<unsigned char[]> m_body;  // null for a GET
     int m_bodyLength = 0;
     int m_rangeStart = 0;
+    int m_forwards = 0;     // interstitial pages followed in a row to reach this request
+    int m_answerBytes = 0;  // bytes received for this request
     HttpResponseReader m_reader;
     Failure m_failure;
 };

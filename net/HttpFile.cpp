@@ -1,5 +1,7 @@
 #include "net/HttpFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,42 @@ void* intParam(int value) {
 
 int paramInt(void* param) {
     return static_cast<int>(reinterpret_cast<intptr_t>(param));
+}
+
+// Why a file of this type and owner may not take the download (kind None when it may).
+Failure::Kind whyRefused(const struct stat& info) {
+    if (S_ISLNK(info.st_mode)) {
+        return Failure::Kind::TmpIsLink;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Failure::Kind::TmpNotRegular;
+    }
+    return info.st_uid == geteuid() ? Failure::Kind::None : Failure::Kind::TmpNotOwned;
+}
+
+// Opens the file at `path` for writing, making it when there is none, without following a link
+// at that name; sets `info` to what was opened. A link, a pipe or another user's file planted at
+// the name is refused, and stays as it was.
+Failure openOwnFile(const char* path, struct stat& info, int& fd) {
+    // O_NONBLOCK: a pipe at the name must not hang the open; a regular file does not mind it.
+    fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
+        int error = errno;
+        // Whatever stands at the name says more than the open's error does.
+        Failure::Kind kind = lstat(path, &info) == 0 ? whyRefused(info) : Failure::Kind::None;
+        return {kind != Failure::Kind::None ? kind : Failure::Kind::FileCreate, error};
+    }
+    Failure::Kind kind = fstat(fd, &info) == 0 ? whyRefused(info) : Failure::Kind::FileCreate;
+    if (kind != Failure::Kind::None) {
+        int error = errno;
+        ::close(fd);
+        fd = -1;
+        return {kind, kind == Failure::Kind::FileCreate ? error : 0};
+    }
+    return {};
 }
 
 }  // namespace
@@ -68,52 +106,55 @@ void HttpFile::begin(const char* url, const char* fileName, bool resume, bool ke
     if (std::strlen(url) >= sizeof m_url || std::strlen(fileName) >= sizeof m_fileName) {
         LOG_INFO("HttpFile: URL or file name longer than %d characters", kMaxPath - 1);
         bool urlTooLong = std::strlen(url) >= sizeof m_url;
-        failWith(urlTooLong ? Failure::Kind::BadUrl : Failure::Kind::FileCreate,
-                 urlTooLong ? 0 : ENAMETOOLONG);
+        failWith({urlTooLong ? Failure::Kind::BadUrl : Failure::Kind::FileCreate,
+                  urlTooLong ? 0 : ENAMETOOLONG});
         return;
     }
     std::strcpy(m_url, url);
     std::strcpy(m_fileName, fileName);
     std::snprintf(m_tmpName, sizeof m_tmpName, "%s.tmp", m_fileName);
-    if (!openTmpFile(keepPartial)) {
-        int error = errno;
-        LOG_INFO("HttpFile: cannot create %s", m_tmpName);
-        failWith(Failure::Kind::FileCreate, error);
+    Failure opened = openTmpFile(keepPartial);
+    if (opened.kind != Failure::Kind::None) {
+        LOG_INFO("HttpFile: cannot write %s", m_tmpName);
+        failWith(opened);
         return;
     }
     m_resume = resume;
     m_timeoutMs = m_firstPieceTimeoutMs;
     m_requests = 0;
+    m_askedWhole = false;
     m_lastActivity = m_clock->now();
     requestFrom(m_received);
 }
 
-bool HttpFile::openTmpFile(bool keepPartial) {
-    m_file = keepPartial ? std::fopen(m_tmpName, "r+b") : nullptr;
-    if (m_file) {
-        bufferWrites();
-        long size = std::fseek(m_file, 0, SEEK_END) == 0 ? std::ftell(m_file) : -1;
-        if (size < 0 || size >= INT_MAX) {
-            restartFile();
-        } else {
-            m_received = static_cast<int>(size);
-        }
-        return true;
+Failure HttpFile::openTmpFile(bool keepPartial) {
+    struct stat info {};
+    int fd = -1;
+    Failure opened = openOwnFile(m_tmpName, info, fd);
+    if (opened.kind != Failure::Kind::None) {
+        return opened;
     }
-    std::remove(m_tmpName);
-    m_received = 0;
-    m_file = std::fopen(m_tmpName, "wb");
-    if (m_file) {
-        bufferWrites();
+    m_file = fdopen(fd, "w");  // fdopen's "w" does not truncate: the file is as it was opened
+    if (!m_file) {
+        int error = errno;
+        ::close(fd);
+        return {Failure::Kind::FileCreate, error};
     }
-    return m_file != nullptr;
-}
-
-void HttpFile::bufferWrites() {
     // Pieces are at most 8024 bytes, and the C library's own buffer is one disk
     // block; a system call per few KB would eat the tick's budget. Set before any
     // other use of the file; the buffer is ours, since a null one gets the size ignored.
     std::setvbuf(m_file, m_writeBuffer.get(), _IOFBF, kWriteBufferSize);
+    // An empty file is not cut to nothing again: some file systems write a file cut to nothing
+    // through to the disk when it is closed, which would cost the last tick milliseconds.
+    bool keep = info.st_size == 0 ||
+                (keepPartial && info.st_size < INT_MAX && std::fseek(m_file, 0, SEEK_END) == 0);
+    if (keep) {
+        m_received = static_cast<int>(info.st_size);
+        m_reported = m_received;
+    } else {
+        restartFile();
+    }
+    return {};
 }
 
 void HttpFile::close() {
@@ -124,7 +165,10 @@ void HttpFile::close() {
         m_file = nullptr;
     }
     m_total = 0;
+    m_totalKnown = false;
     m_received = 0;
+    m_reported = 0;
+    m_pauseMs = 0;
     m_client.close();
 }
 
@@ -132,12 +176,14 @@ void HttpFile::onTimer(float) {
     if (!m_file) {
         return;
     }
-    drive();
-    if (m_file && timeDiff(m_clock->now(), m_lastActivity) > m_timeoutMs) {
-        LOG_INFO("HttpFile::onTimer no data for %d ms, asking again from byte %d", m_timeoutMs,
-                 m_resume ? m_received : 0);
-        askAgain();
+    if (m_pauseMs > 0) {
+        if (timeDiff(m_clock->now(), m_pauseFrom) >= m_pauseMs) {
+            askAgain();
+        }
+        return;
     }
+    drive();
+    watch();
 }
 
 void HttpFile::drive() {
@@ -145,7 +191,27 @@ void HttpFile::drive() {
     // a tick reads on while there is something to read, within its budget.
     auto start = std::chrono::steady_clock::now();
     auto budget = std::chrono::milliseconds(kTickBudgetMs);
-    while (m_client.update(0) && m_file && std::chrono::steady_clock::now() - start < budget) {
+    while (m_file && std::chrono::steady_clock::now() - start < budget && m_client.update(0)) {
+        // Every byte is a sign of life, not just a whole piece: a slow server is not a silent one.
+        m_lastActivity = m_clock->now();
+    }
+    if (m_file) {
+        reportProgress();
+    }
+}
+
+// The watchdog: after the silence allowed, the owner hears of it and may ask again in its own
+// time; otherwise the request is repeated now.
+void HttpFile::watch() {
+    if (!m_file || m_pauseMs > 0 || timeDiff(m_clock->now(), m_lastActivity) <= m_timeoutMs) {
+        return;
+    }
+    LOG_INFO("HttpFile::onTimer no data for %d ms, asking again from byte %d", m_timeoutMs,
+             m_resume ? m_received : 0);
+    int requests = m_requests;
+    NotifyEvent(HTTP_FILE_SILENT, nullptr);
+    if (m_file && m_pauseMs == 0 && m_requests == requests) {
+        askAgain();
     }
 }
 
@@ -153,6 +219,7 @@ void HttpFile::askAgain() {
     if (!m_file) {
         return;
     }
+    m_pauseMs = 0;
     m_timeoutMs = m_firstPieceTimeoutMs;
     m_lastActivity = m_clock->now();
     if (!m_resume) {
@@ -161,9 +228,23 @@ void HttpFile::askAgain() {
     requestFrom(m_received);
 }
 
+void HttpFile::askAgainIn(int ms) {
+    if (!m_file) {
+        return;
+    }
+    if (ms <= 0) {
+        askAgain();
+        return;
+    }
+    m_client.close();
+    m_pauseMs = ms;
+    m_pauseFrom = m_clock->now();
+}
+
 void HttpFile::requestFrom(int rangeStart) {
     ++m_requests;
     m_rangeStart = rangeStart;
+    m_answerChecked = false;
     m_client.get(m_url, rangeStart);
 }
 
@@ -183,12 +264,14 @@ void HttpFile::onHttpEvent(void* self, HTTPNOTIFY event, void* param) {
             file->onComplete();
             break;
         case HTTP_NOTIFY_ERROR:
-            file->failWith(file->m_client.failure().kind, file->m_client.failure().code);
+            if (file->m_client.failure().kind == Failure::Kind::WrongRange) {
+                file->refuseRange(file->m_client.failure());
+            } else {
+                file->failWith(file->m_client.failure());
+            }
             break;
         case HTTP_NOTIFY_CLOSED:
-            // The watchdog repeats the request once the silence runs out; the owner may ask at
-            // once.
-            file->NotifyEvent(HTTP_FILE_CLOSED, intParam(file->m_received));
+            file->onClosed();
             break;
         default:
             break;
@@ -196,46 +279,93 @@ void HttpFile::onHttpEvent(void* self, HTTPNOTIFY event, void* param) {
 }
 
 void HttpFile::onLength(int contentLength) {
-    checkIgnoredRange();
+    if (!acceptAnswer()) {
+        return;
+    }
     m_total = m_received + contentLength;
+    m_totalKnown = contentLength > 0;
     NotifyEvent(HTTP_FILE_SIZE, intParam(m_total));
 }
 
 void HttpFile::onData(const HTTP_PIECE* piece) {
-    if (!m_file) {
+    if (!m_file || !acceptAnswer()) {
         return;
     }
-    checkIgnoredRange();
     if (piece->len > INT_MAX - m_received) {
         LOG_INFO("HttpFile: %s would grow to 2 GiB or more", m_tmpName);
         m_client.close();
-        failWith(Failure::Kind::TooLarge, 0);
+        failWith({Failure::Kind::TooLarge, 0});
         return;
     }
     if (std::fwrite(piece->data, 1, piece->len, m_file) != static_cast<size_t>(piece->len)) {
-        int error = errno;
-        LOG_INFO("HttpFile: writing %s failed after %d bytes", m_tmpName, m_received);
-        failWriting(error);
+        failWriting(errno);
         return;
     }
     m_received += piece->len;
     m_timeoutMs = m_nextPieceTimeoutMs;
-    m_lastActivity = m_clock->now();
-    NotifyEvent(HTTP_FILE_PROGRESS, intParam(m_received));
 }
 
-void HttpFile::checkIgnoredRange() {
-    // A server that ignores Range answers 200 with the whole resource, which
-    // belongs at the start of the file, not after the bytes already there.
-    if (m_rangeStart > 0 && m_client.getStatusCode() == 200) {
-        LOG_INFO("HttpFile: the server sent the whole file again, starting over");
-        m_rangeStart = 0;
-        restartFile();
+// The watchdog repeats the request once the silence runs out; the owner may ask sooner.
+void HttpFile::onClosed() {
+    if (m_file && reportProgress()) {
+        NotifyEvent(HTTP_FILE_CLOSED, intParam(m_received));
     }
+}
+
+// Checked at the first LENGTH or DATA of each answer: a 200 is the whole file, wherever the
+// file stood; a 206 must go on with the same file. Returns false when the answer was refused.
+bool HttpFile::acceptAnswer() {
+    if (m_answerChecked) {
+        return true;
+    }
+    m_answerChecked = true;
+    int status = m_client.getStatusCode();
+    if (status == 200 && m_received > 0) {
+        LOG_INFO("HttpFile: the server sent the whole file again, starting over");
+        restartFile();
+    } else if (status == 206 && m_totalKnown && m_client.rangeTotal() != m_total) {
+        LOG_INFO("HttpFile: the file's length changed from %d to %d bytes", m_total,
+                 m_client.rangeTotal());
+        m_client.close();
+        refuseRange({Failure::Kind::LengthChanged, 0});
+        return false;
+    }
+    return true;
+}
+
+// A 206 that does not go on with the file: the whole file is asked for once (and the file
+// starts over when it comes), and a second such answer fails the download. What the file holds
+// stays until then.
+void HttpFile::refuseRange(Failure why) {
+    if (m_rangeStart > 0 && !m_askedWhole) {
+        LOG_INFO(
+            "HttpFile: the server sent another part of the file than the one asked for; "
+            "asking for the whole file");
+        m_askedWhole = true;
+        requestFrom(0);
+        return;
+    }
+    failWith(why);
+}
+
+// Tells the bytes received once they are in the file, so that an owner who looks at the file on
+// PROGRESS finds them there. Returns false when writing them failed (and was reported).
+bool HttpFile::reportProgress() {
+    if (m_reported == m_received) {
+        return true;
+    }
+    if (std::fflush(m_file) != 0) {
+        failWriting(errno);
+        return false;
+    }
+    m_reported = m_received;
+    NotifyEvent(HTTP_FILE_PROGRESS, intParam(m_received));
+    return true;
 }
 
 void HttpFile::restartFile() {
     m_received = 0;
+    m_reported = 0;
     std::fflush(m_file);
     if (std::fseek(m_file, 0, SEEK_SET) != 0 || ftruncate(fileno(m_file), 0) != 0) {
         LOG_INFO("HttpFile: cannot rewind %s", m_tmpName);
@@ -243,7 +373,7 @@ void HttpFile::restartFile() {
 }
 
 void HttpFile::onComplete() {
-    if (!m_file) {
+    if (!m_file || !reportProgress()) {
         return;
     }
     bool written = std::fclose(m_file) == 0;
@@ -253,26 +383,27 @@ void HttpFile::onComplete() {
     if (!written || std::rename(m_tmpName, m_fileName) != 0) {
         error = written ? errno : error;
         LOG_INFO("HttpFile: cannot finish %s", m_fileName);
-        failWith(written ? Failure::Kind::FileRename : Failure::Kind::FileWrite, error);
+        failWith({written ? Failure::Kind::FileRename : Failure::Kind::FileWrite, error});
         return;
     }
     NotifyEvent(HTTP_FILE_DONE, nullptr);
 }
 
 void HttpFile::failWriting(int error) {
+    LOG_INFO("HttpFile: writing %s failed after %d bytes", m_tmpName, m_reported);
     m_client.close();
     // Only what reached the disk counts: the file is opened again at its size,
     // and whatever the write buffer still held is dropped.
     std::fclose(m_file);
     m_file = nullptr;
-    if (!openTmpFile(true)) {
+    if (openTmpFile(true).kind != Failure::Kind::None) {
         LOG_INFO("HttpFile: cannot open %s again", m_tmpName);
     }
-    failWith(Failure::Kind::FileWrite, error);
+    failWith({Failure::Kind::FileWrite, error});
 }
 
-void HttpFile::failWith(Failure::Kind kind, int code) {
-    m_failure = {kind, code};
+void HttpFile::failWith(const Failure& why) {
+    m_failure = why;
     NotifyEvent(HTTP_FILE_FAILED, nullptr);
 }
 

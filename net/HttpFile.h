@@ -16,11 +16,13 @@ class TickSource;
 enum HTTP_FILE_EVENT {
     HTTP_FILE_NONE = 0,      // never raised in practice; null
     HTTP_FILE_SIZE = 1,      // the size of the complete file is known; int in the pointer
-    HTTP_FILE_PROGRESS = 2,  // a piece was written; bytes written so far, int in the pointer
+    HTTP_FILE_PROGRESS = 2,  // pieces reached the file; the bytes it holds, int in the pointer
     HTTP_FILE_DONE = 3,      // the file is complete under its target name; null
     HTTP_FILE_FAILED = 4,    // the current request failed (it is repeated later); null
     HTTP_FILE_CLOSED = 5,    // the connection closed before the file was complete (repeated
-                             // later, or at once by askAgain); bytes written, int in the pointer
+                             // later, or by askAgain); the bytes the file holds, int in the pointer
+    HTTP_FILE_SILENT = 6,    // nothing came for the time-out: the request is repeated as the
+                             // callback returns, unless it asked again or closed itself; null
 };
 
 /// Receives the events of a download: the user data given with it, the event, its parameter.
@@ -28,11 +30,13 @@ typedef void (*HttpFileCallback)(void* userData, HTTP_FILE_EVENT event, void* pa
 
 /// Downloads one URL into one file. The bytes go to the target name with ".tmp"
 /// appended, renamed to the target only once complete, so a partial download
-/// never takes the target's place. A watchdog repeats the request after 60 s
-/// without a first piece or 10 s without a further one (setTimeouts changes
-/// both), without end; with resume on, the repeat asks only for the missing
-/// bytes. A connection that closes early is told to the owner, who may ask
-/// again at once. Runs on the thread of its tick source.
+/// never takes the target's place; that name must be free or a regular file of
+/// this user's, never a link. A watchdog repeats the request after 60 s without
+/// a first piece or 10 s without a further byte (setTimeouts changes both),
+/// without end; with resume on, the repeat asks only for the missing bytes, and
+/// takes only the rest of the same file. A connection that closes early is told
+/// to the owner, who may ask again at once or after a pause. PROGRESS counts
+/// only bytes that are in the file. Runs on the thread of its tick source.
 ///
 ///     HttpFile file(&ticks);
 ///     file.setHandler(onFileEvent, this);
@@ -45,7 +49,8 @@ public:
     static constexpr int kMaxPath = 256;
     /// Time one tick may spend reading what has arrived.
     static constexpr int kTickBudgetMs = 4;
-    /// Bytes gathered before they are written to the file.
+    /// Bytes gathered before they are written to the file; what a tick gathered is written at
+    /// its end in any case.
     static constexpr int kWriteBufferSize = 256 * 1024;
 
     /// `ticks` (not owned, outlives the downloader) calls onTimer() every 0.1 s; with null
@@ -59,8 +64,9 @@ public:
     /// Sets the receiver of the events (null: none) and its user data.
     void setHandler(HttpFileCallback callback, void* userData);
     /// Starts downloading `url` into `fileName` afresh, dropping any download under way;
-    /// raises HTTP_FILE_FAILED at once when either does not fit kMaxPath or the temporary
-    /// file cannot be created.
+    /// raises HTTP_FILE_FAILED at once, with nothing written, when either does not fit
+    /// kMaxPath or the temporary file cannot be created or is not a regular file of this
+    /// user's (Failure::Kind::TmpIsLink, TmpNotRegular, TmpNotOwned).
     void download(const char* url, const char* fileName, bool resume);
     /// Like download with resume on, but first continues the temporary file an earlier
     /// download left behind, asking only for the bytes after it (afresh when there is none).
@@ -71,6 +77,9 @@ public:
     /// for the bytes still missing, otherwise from the first byte. Does nothing without a
     /// download.
     void askAgain();
+    /// Repeats the request as askAgain does, after `ms` (at once when 0 or less); until then
+    /// the connection is closed and the watchdog waits. Does nothing without a download.
+    void askAgainIn(int ms);
     /// Reads what has arrived and runs the watchdog; does nothing without a download.
     void onTimer(float dt);
     /// Returns true while a download is under way.
@@ -84,22 +93,27 @@ public:
     /// Returns how many requests the download has made: 1 once started, one more each time it
     /// asks again.
     int getRequests() const { return m_requests; }
+    /// Returns the bytes of the answer to the request under way that have come, heads included.
+    int answerBytes() const { return m_client.answerBytes(); }
 
 private:
     static void onHttpEvent(void* self, HTTPNOTIFY event, void* param);
     void begin(const char* url, const char* fileName, bool resume, bool keepPartial);
-    bool openTmpFile(bool keepPartial);
-    void bufferWrites();
+    Failure openTmpFile(bool keepPartial);
     void NotifyEvent(HTTP_FILE_EVENT event, void* param);
     void drive();
+    void watch();
     void requestFrom(int rangeStart);
     void onLength(int contentLength);
     void onData(const HTTP_PIECE* piece);
+    void onClosed();
     void onComplete();
-    void checkIgnoredRange();
+    bool acceptAnswer();
+    void refuseRange(Failure why);
+    bool reportProgress();
     void restartFile();
     void failWriting(int error);
-    void failWith(Failure::Kind kind, int code);
+    void failWith(const Failure& why);
 
     TickSource* m_ticks;
     const Clock* m_clock;
@@ -110,14 +124,20 @@ private:
     std::unique_ptr<char[]> m_writeBuffer;  // the file's write buffer, kWriteBufferSize bytes
     FILE* m_file = nullptr;
     int m_total = 0;
+    bool m_totalKnown = false;  // an answer gave the file's length
     int m_received = 0;
+    int m_reported = 0;    // bytes of m_received known to be in the file and told as PROGRESS
     int m_rangeStart = 0;  // the first byte asked for by the request under way
+    bool m_answerChecked = false;  // the answer to the request under way was found fit for the file
+    bool m_askedWhole = false;     // a refused 206 has made the download ask for the whole file
     int m_firstPieceTimeoutMs = kFirstPieceTimeoutMs;
     int m_nextPieceTimeoutMs = kNextPieceTimeoutMs;
     int m_timeoutMs = kFirstPieceTimeoutMs;
     int m_requests = 0;
     Failure m_failure;
     timeval m_lastActivity{};
+    int m_pauseMs = 0;  // above 0: the request is repeated this long after m_pauseFrom
+    timeval m_pauseFrom{};
     bool m_resume = false;
     char m_url[kMaxPath] = {};
     char m_fileName[kMaxPath] = {};

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "net/StringUtil.h"
@@ -11,6 +12,10 @@ namespace net {
 namespace {
 
 enum class Number { Ok, NotNumber, Overflow };
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads a decimal number that fills [p, end) apart from blanks around it.
 Number readDecimal(const char* p, const char* end, int& value) {
@@ -25,7 +30,7 @@ Number readDecimal(const char* p, const char* end, int& value) {
     }
     long long v = 0;
     for (; p < end; ++p) {
-        if (*p < '0' || *p > '9') {
+        if (!isDigit(*p)) {
             return Number::NotNumber;
         }
         v = v * 10 + (*p - '0');
@@ -61,50 +66,50 @@ HeadError HttpResponseHead::parse(const char* head, int len, int rangeStart) {
     while (m_state != State::Done && line < end) {
         const char* cr = static_cast<const char*>(memchr(line, '\r', end - line));
         const char* lineEnd = cr ? cr : end;
+        HeadError error = HeadError::None;
         if (m_state == State::StatusLine) {
-            readStatusLine(line, lineEnd);
+            error = readStatusLine(line, lineEnd);
         } else if (lineEnd == line) {
             m_state = State::Done;
         } else {
-            HeadError error = readField(line, lineEnd);
-            if (error != HeadError::None) {
-                return error;
-            }
+            error = readField(line, lineEnd);
+        }
+        if (error != HeadError::None) {
+            return error;
         }
         line = (cr && end - cr >= 2) ? cr + 2 : end;
     }
-    if (m_chunked) {
-        // The chunks frame the body; a Content-Length beside them is void.
-        m_contentLength = 0;
-        m_lengthKnown = false;
+    return statusOk() ? checkFraming() : HeadError::None;
+}
+
+// "HTTP/1.1 200 OK": one digit each side of the version's dot, a space, three digits, and a
+// reason after a space or nothing.
+HeadError HttpResponseHead::readStatusLine(const char* line, const char* end) {
+    long len = end - line;
+    bool http = len >= 12 && strncmp(line, "HTTP/", 5) == 0 && isDigit(line[5]) && line[6] == '.' &&
+                isDigit(line[7]) && line[8] == ' ' && isDigit(line[9]) && isDigit(line[10]) &&
+                isDigit(line[11]) && (len == 12 || line[12] == ' ');
+    if (!http) {
+        return HeadError::NotHttp;
     }
+    m_statusCode = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
+    m_state = statusOk() ? State::Fields : State::Done;
     return HeadError::None;
 }
 
-void HttpResponseHead::readStatusLine(const char* line, const char* end) {
-    const char* space = static_cast<const char*>(memchr(line, ' ', end - line));
-    if (space) {
-        const char* codeEnd = static_cast<const char*>(memchr(space + 1, ' ', end - space - 1));
-        int code = 0;
-        if (readDecimal(space + 1, codeEnd ? codeEnd : end, code) == Number::Ok) {
-            m_statusCode = code;
-        }
-    }
-    m_state = statusOk() ? State::Fields : State::Done;
-}
-
 HeadError HttpResponseHead::readField(const char* line, const char* end) {
-    // A 200 answer carries the whole resource, also to a ranged request whose range was ignored.
-    bool wholeBody = m_rangeStart == 0 || m_statusCode == 200;
+    // A 200 answer carries the whole resource, also to a ranged request whose range was ignored;
+    // a 206 carries the part its Content-Range names, whatever Content-Length says (a 206 to a
+    // request without a range is refused once the head is read).
+    bool partial = m_statusCode == 206 && m_rangeStart > 0;
     if (const char* value = fieldValue(line, end, "Content-Length:")) {
-        return wholeBody ? readContentLength(value, end) : HeadError::None;
+        return partial ? HeadError::None : readContentLength(value, end);
     }
     if (const char* value = fieldValue(line, end, "Content-Range:")) {
-        return wholeBody ? HeadError::None : readContentRange(value, end);
+        return partial ? readContentRange(value, end) : HeadError::None;
     }
     if (const char* value = fieldValue(line, end, "Transfer-Encoding:")) {
-        // Coding names are case-insensitive: "Chunked" frames the body just the same.
-        m_chunked = end - value == 7 && strncasecmp(value, "chunked", 7) == 0;
+        addCoding(value, end);
     }
     return HeadError::None;
 }
@@ -131,23 +136,64 @@ HeadError HttpResponseHead::readContentLength(const char* value, const char* end
     }
 }
 
-// "bytes first-last/total": the body holds the bytes from the range start to the total.
+// "bytes first-last/total": only the rest of the resource from the byte asked for continues
+// what the owner holds; any other part would leave a gap or repeat bytes.
 HeadError HttpResponseHead::readContentRange(const char* value, const char* end) {
+    const char* dash = static_cast<const char*>(memchr(value, '-', end - value));
     const char* slash = static_cast<const char*>(memchr(value, '/', end - value));
-    if (!slash || end - value < 6 || strStrEx(value, 6, "bytes ") != value) {
-        return HeadError::None;
+    if (!dash || !slash || dash > slash || end - value < 6 ||
+        strStrEx(value, 6, "bytes ") != value) {
+        return HeadError::WrongRange;
     }
+    int first = 0;
+    int last = 0;
     int total = 0;
     Number n = readDecimal(slash + 1, end, total);
     if (n == Number::Overflow) {
         return HeadError::TooLarge;
     }
-    if (n == Number::Ok && total < m_rangeStart) {
-        return HeadError::BadContentRange;
+    bool rest = n == Number::Ok && readDecimal(value + 6, dash, first) == Number::Ok &&
+                readDecimal(dash + 1, slash, last) == Number::Ok && first == m_rangeStart &&
+                last == total - 1 && total > first;
+    if (!rest) {
+        return HeadError::WrongRange;
     }
-    if (n == Number::Ok) {
-        m_contentLength = total - m_rangeStart;
-        m_lengthKnown = true;
+    m_rangeSeen = true;
+    m_rangeTotal = total;
+    m_contentLength = total - first;
+    m_lengthKnown = true;
+    return HeadError::None;
+}
+
+// Fields of one name make one list, as if joined by commas.
+void HttpResponseHead::addCoding(const char* value, const char* end) {
+    while (end > value && (end[-1] == ' ' || end[-1] == '\t')) {
+        --end;
+    }
+    size_t held = strlen(m_coding);
+    snprintf(m_coding + held, sizeof m_coding - held, "%s%.*s", held > 0 ? ", " : "",
+             static_cast<int>(end - value), value);
+}
+
+HeadError HttpResponseHead::checkFraming() {
+    if (m_coding[0] != '\0') {
+        // Coding names are case-insensitive: "Chunked" frames the body just the same. Any other
+        // coding (gzip under the chunks, say) would reach the file as it is, so it is refused.
+        if (strcasecmp(m_coding, "chunked") != 0) {
+            return HeadError::UnknownCoding;
+        }
+        m_chunked = true;
+    }
+    if (m_statusCode == 206 && m_rangeStart == 0) {
+        return HeadError::RangeNotAsked;
+    }
+    if (m_statusCode == 206 && !m_rangeSeen) {
+        return HeadError::WrongRange;
+    }
+    if (m_chunked) {
+        // The chunks frame the body; a length beside them is void.
+        m_contentLength = 0;
+        m_lengthKnown = false;
     }
     return HeadError::None;
 }

@@ -12,6 +12,8 @@ namespace net {
 namespace {
 
 const char kHeadEnd[] = "\r\n\r\n";
+const char kStatusStart[] = "HTTP/";
+const int kStatusStartLen = 5;
 const char kPageMark[] = "<onevent type=\"onenterforward\">";
 const char kTargetStart[] = "<go href=\"";
 const char kTargetEnd[] = "\">";
@@ -31,6 +33,7 @@ void HttpResponseReader::reset(int rangeStart, bool checkPage) {
     m_pageTested = false;
     m_headComplete = false;
     m_lengthSent = false;
+    m_head = HttpResponseHead();
     m_headError = HeadError::None;
     m_chunks.reset();
     m_buffered = 0;
@@ -65,26 +68,75 @@ ReadOutcome HttpResponseReader::peerClosed(bool orderly) {
     return orderly && endsAtClose ? ReadOutcome::Complete : ReadOutcome::Pending;
 }
 
-// The head is held in the buffer until its empty line is there; a head that does not fit is never
-// complete, and the response then ends only with the connection.
+// The head is held in the buffer until its empty line is there; informational answers (1xx)
+// before it are read past. What cannot be an HTTP/1.x head is refused as soon as it shows, so a
+// stranger's answer does not wait for a close or a time-out to fail.
 ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) {
-    int copied = len < kBufferSize - m_buffered ? len : kBufferSize - m_buffered;
-    memcpy(m_buffer + m_buffered, data, copied);
-    int searchFrom = m_buffered > 3 ? m_buffered - 3 : 0;
-    m_buffered += copied;
-    const void* mark = memmem(m_buffer + searchFrom, m_buffered - searchFrom, kHeadEnd, 4);
-    if (!mark) {
-        return ReadOutcome::Pending;
-    }
-    int headLen = static_cast<int>(static_cast<const unsigned char*>(mark) - m_buffer) + 4;
-    m_headError = m_head.parse(reinterpret_cast<const char*>(m_buffer), headLen, m_rangeStart);
-    m_headComplete = true;
-    if (!m_head.statusOk() || m_headError != HeadError::None) {
-        m_state = State::Ignoring;
-        if (!m_head.statusOk()) {
-            return ReadOutcome::Rejected;
+    int unchecked = m_buffered;  // held bytes from here on are not yet looked at
+    for (;;) {
+        int copied = len < kBufferSize - m_buffered ? len : kBufferSize - m_buffered;
+        memcpy(m_buffer + m_buffered, data, copied);
+        m_buffered += copied;
+        data += copied;
+        len -= copied;
+        int searchFrom = unchecked > 3 ? unchecked - 3 : 0;
+        const void* mark = memmem(m_buffer + searchFrom, m_buffered - searchFrom, kHeadEnd, 4);
+        int headLen =
+            mark ? static_cast<int>(static_cast<const unsigned char*>(mark) - m_buffer) + 4 : 0;
+        HeadError error = checkHeadBytes(unchecked, mark ? headLen : m_buffered);
+        if (error == HeadError::None && !mark && m_buffered == kBufferSize) {
+            error = HeadError::TooLong;
         }
+        if (error != HeadError::None) {
+            m_headError = error;
+            m_state = State::Ignoring;
+            return ReadOutcome::Malformed;
+        }
+        if (!mark) {
+            return ReadOutcome::Pending;
+        }
+        m_headError = m_head.parse(reinterpret_cast<const char*>(m_buffer), headLen, m_rangeStart);
+        if (m_headError != HeadError::None || !m_head.informational()) {
+            return startBody(headLen, data, len);
+        }
+        LOG_INFO("read past an informational answer (HTTP status %d)", m_head.statusCode());
+        m_buffered -= headLen;
+        memmove(m_buffer, m_buffer + headLen, m_buffered);
+        unchecked = 0;
+    }
+}
+
+// Looks at the held head bytes [from, to): they must begin as a status line does, and every line
+// must end in CR LF.
+HeadError HttpResponseReader::checkHeadBytes(int from, int to) const {
+    int prefix = to < kStatusStartLen ? to : kStatusStartLen;
+    if (from < prefix && memcmp(m_buffer, kStatusStart, prefix) != 0) {
+        return HeadError::NotHttp;
+    }
+    for (int at = from > 0 ? from : 1; at < to; ++at) {
+        const void* lf = memchr(m_buffer + at, '\n', to - at);
+        if (!lf) {
+            break;
+        }
+        at = static_cast<int>(static_cast<const unsigned char*>(lf) - m_buffer);
+        if (m_buffer[at - 1] != '\r') {
+            return HeadError::BareLineFeed;
+        }
+    }
+    return HeadError::None;
+}
+
+// The head of headLen bytes is complete; the held bytes after it and the `len` bytes of `data`
+// not yet held are the body's first bytes.
+ReadOutcome HttpResponseReader::startBody(int headLen, const unsigned char* data, int len) {
+    m_headComplete = true;
+    if (m_headError != HeadError::None) {
+        m_state = State::Ignoring;
         return m_headError == HeadError::TooLarge ? ReadOutcome::TooLarge : ReadOutcome::Malformed;
+    }
+    if (!m_head.statusOk()) {
+        m_state = State::Ignoring;
+        return ReadOutcome::Rejected;
     }
     if (m_head.lengthKnown() && m_head.contentLength() == 0) {
         // An empty body is whole at once: its length, then complete, and nothing more to read.
@@ -102,7 +154,7 @@ ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) 
     if (outcome != ReadOutcome::Pending || generation != m_generation) {
         return outcome;
     }
-    return receiveBody(data + copied, len - copied);
+    return receiveBody(data, len);
 }
 
 ReadOutcome HttpResponseReader::receiveBody(const unsigned char* data, int len) {

@@ -10,8 +10,8 @@ namespace net {
 enum class ReadOutcome {
     Pending,    // nothing: the response goes on, or is being ignored
     Complete,   // the body is complete
-    Rejected,   // the status is neither 200 nor 206
-    Malformed,  // the head or the chunk framing cannot be read (see headError, chunkError)
+    Rejected,   // the status is neither 200 nor 206 (nor 1xx, which is read past)
+    Malformed,  // the head or the chunk framing cannot be used (see headError, chunkError)
     TooLarge,   // the body is 2 GiB or longer: its length does not fit into an int
     Redirect,   // the body is the gateway's interstitial page; its target is redirectTarget()
 };
@@ -36,6 +36,8 @@ public:
     ReadOutcome peerClosed(bool orderly);
     /// Returns the status code of the head, 0 before the head is complete.
     int statusCode() const { return m_headComplete ? m_head.statusCode() : 0; }
+    /// Returns the response's head, to be read once statusCode() is above 0.
+    const HttpResponseHead& head() const { return m_head; }
     /// Returns why the head was refused, HeadError::None when it was not.
     HeadError headError() const { return m_headError; }
     /// Returns why the chunk framing was refused, ChunkError::None when it was not.
@@ -54,6 +56,8 @@ private:
     };
 
     ReadOutcome receiveHead(const unsigned char* data, int len);
+    HeadError checkHeadBytes(int from, int to) const;
+    ReadOutcome startBody(int headLen, const unsigned char* data, int len);
     ReadOutcome receiveBody(const unsigned char* data, int len);
     int takeBytes(const unsigned char* data, int len, bool& chunkEnd, ReadOutcome& outcome);
     ReadOutcome deliver(bool chunkEnd);

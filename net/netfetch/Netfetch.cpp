@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -45,9 +46,12 @@ int terminalWidth() {
     return 80;
 }
 
+// The size of the partial file, -1 when there is no regular file at the name (a link there is
+// never measured through).
 long long partialSize(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+    bool regular = lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return regular ? static_cast<long long>(info.st_size) : -1;
 }
 
 double seconds(SteadyClock::duration span) {
@@ -64,11 +68,11 @@ bool readInt(const std::string& text, int lowest, int highest, int* value) {
     return true;
 }
 
-// Seconds, fractions allowed, as a whole number of milliseconds from 1 ms to an hour.
-bool readSeconds(const std::string& text, int* milliseconds) {
+// Seconds, fractions allowed, as a whole number of milliseconds from `lowest` to an hour.
+bool readSeconds(const std::string& text, double lowest, int* milliseconds) {
     char* end = nullptr;
     double number = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(number >= 0.001 && number <= 3600)) {
+    if (text.empty() || *end != '\0' || !(number >= lowest && number <= 3600)) {
         return false;
     }
     *milliseconds = static_cast<int>(std::lround(number * 1000));
@@ -84,8 +88,14 @@ bool readValueOption(int argc, char** argv, int* i, Netfetch::Options* options,
         return false;
     }
     const std::string value = argv[++*i];
-    bool ok = name == "--retries" ? readInt(value, 0, 1000, &options->retries)
-                                  : readSeconds(value, &options->timeoutMs);
+    bool ok = false;
+    if (name == "--retries") {
+        ok = readInt(value, 0, 1000, &options->retries);
+    } else if (name == "--retry-wait") {
+        ok = readSeconds(value, 0, &options->retryWaitMs);
+    } else {
+        ok = readSeconds(value, 0.001, &options->timeoutMs);
+    }
     if (!ok) {
         *error = "bad value for " + name + ": " + value;
     }
@@ -96,18 +106,62 @@ std::string systemError(int code) {
     return std::strerror(code);
 }
 
+// " in 0.5 s", or nothing for no pause.
+std::string inSeconds(int ms) {
+    char text[32] = "";
+    if (ms > 0) {
+        std::snprintf(text, sizeof text, " in %g s", ms / 1000.0);
+    }
+    return text;
+}
+
+bool refusedTmp(Failure::Kind kind) {
+    return kind == Failure::Kind::TmpIsLink || kind == Failure::Kind::TmpNotRegular ||
+           kind == Failure::Kind::TmpNotOwned;
+}
+
+// What the failures that need no figures mean to the person who ran netfetch.
+struct PlainReason {
+    Failure::Kind kind;
+    const char* text;
+};
+
+const PlainReason kPlainReasons[] = {
+    {Failure::Kind::BadUrl,
+     "not a URL of the form http://host[:port]/path (with a port from 1 to 65535)"},
+    {Failure::Kind::NoSuchHost, "cannot resolve the host name"},
+    {Failure::Kind::NotHttp,
+     "the server's answer is not HTTP: it does not begin with an HTTP/1.x status line"},
+    {Failure::Kind::BareLineFeed,
+     "the server's answer ends its head lines with LF alone, not CR LF"},
+    {Failure::Kind::BadResponse, "the server's answer cannot be read as HTTP"},
+    {Failure::Kind::DifferentLengths,
+     "the server's answer gives two different lengths for the file"},
+    {Failure::Kind::WrongRange,
+     "the server sent another part of the file than the rest from the byte asked for"},
+    {Failure::Kind::RangeNotAsked,
+     "the server sent a part of the file when the whole was asked for"},
+    {Failure::Kind::LengthChanged, "the file's length on the server changed during the download"},
+    {Failure::Kind::TooManyForwards, "the server forwards in a loop"},
+    {Failure::Kind::TooLarge, "the file is longer than 2 GiB, which this downloader cannot fetch"},
+};
+
 }  // namespace
 
 const char* Netfetch::usage() {
-    return "usage: netfetch URL FILE [--resume] [--retries N] [--timeout SECONDS] [--verbose]\n"
+    return "usage: netfetch URL FILE [--resume] [--retries N] [--retry-wait SECONDS]\n"
+           "                [--timeout SECONDS] [--verbose]\n"
            "  Downloads URL (http://host[:port]/path) into FILE through FILE.tmp.\n"
-           "  --resume           goes on from the FILE.tmp that an interrupted run left.\n"
-           "  --retries N        asks again up to N times in a row when a try gets no\n"
-           "                     further than the ones before it: the connection closes\n"
-           "                     early or the server falls silent (default 3).\n"
-           "  --timeout SECONDS  the silence that counts as falling silent (default 60 s\n"
-           "                     before the first byte of an answer, 10 s after each piece).\n"
-           "  --verbose          also shows the network library's own log lines.\n";
+           "  --resume              goes on from the FILE.tmp that an interrupted run left.\n"
+           "  --retries N           asks again up to N times in a row when a try gets no\n"
+           "                        further than the ones before it: the connection closes\n"
+           "                        early or the server falls silent (default 3).\n"
+           "  --retry-wait SECONDS  the pause before asking again after the first such try,\n"
+           "                        doubled after each further one up to 8 s (default 0.5).\n"
+           "  --timeout SECONDS     the silence that counts as falling silent (default 60 s\n"
+           "                        until a first piece of the file, then 10 s); every byte\n"
+           "                        the server sends starts it again.\n"
+           "  --verbose             also shows the network library's own log lines.\n";
 }
 
 bool Netfetch::parse(int argc, char** argv, Options* options, std::string* error) {
@@ -118,7 +172,7 @@ bool Netfetch::parse(int argc, char** argv, Options* options, std::string* error
             options->resume = true;
         } else if (arg == "--verbose") {
             options->verbose = true;
-        } else if (arg == "--retries" || arg == "--timeout") {
+        } else if (arg == "--retries" || arg == "--retry-wait" || arg == "--timeout") {
             if (!readValueOption(argc, argv, &i, options, error)) {
                 return false;
             }
@@ -163,7 +217,10 @@ void Netfetch::onEvent(void* self, HTTP_FILE_EVENT event, void* param) {
             break;
         case HTTP_FILE_CLOSED:
             fetch->m_received = value;
-            fetch->m_closed = true;
+            fetch->endTry(TryCounter::End::Closed);
+            break;
+        case HTTP_FILE_SILENT:
+            fetch->endTry(TryCounter::End::Silent);
             break;
         case HTTP_FILE_DONE:
             fetch->m_done = true;
@@ -184,6 +241,7 @@ int Netfetch::run() {
     // A program has no frames to share with, so it drives the downloader every
     // millisecond instead of every 0.1 s; each call still keeps to its budget.
     HttpFile file;
+    m_file = &file;
     file.setHandler(&Netfetch::onEvent, this);
     if (m_options.timeoutMs > 0) {
         file.setTimeouts(m_options.timeoutMs, m_options.timeoutMs);
@@ -191,20 +249,16 @@ int Netfetch::run() {
     m_start = SteadyClock::now();
     m_lastLine = m_start;
     if (m_options.resume) {
-        m_startBytes = partialSize(m_options.file + ".tmp");
+        m_startBytes = std::max(partialSize(m_options.file + ".tmp"), 0LL);
         m_received = m_startBytes;
         file.resumeDownload(m_options.url.c_str(), m_options.file.c_str());
     } else {
         file.download(m_options.url.c_str(), m_options.file.c_str(), true);
     }
     m_tries = TryCounter(m_startBytes);
-    m_requests = file.getRequests();
     auto nextLine = m_start;
-    while (!m_done && !m_failed && !g_interrupted) {
+    while (!m_done && !m_failed && !m_gaveUp && !g_interrupted) {
         file.onTimer(0.001f);
-        if ((m_closed || file.getRequests() != m_requests) && !nextTry(file)) {
-            break;
-        }
         auto now = SteadyClock::now();
         if (now >= nextLine) {
             nextLine = now + std::chrono::milliseconds(100);
@@ -213,29 +267,29 @@ int Netfetch::run() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int code = finish(SteadyClock::now(), file);
+    m_file = nullptr;
     setLogSink(previous);
     return code;
 }
 
-// A try ends when its connection closes early, and netfetch asks again at once from where the
-// file is; or when the downloader's watchdog has asked again after the silence. The downloader
-// itself never gives up; a program that a person waits for does, once the retries it was
-// allowed got no further. Returns false then.
-bool Netfetch::nextTry(HttpFile& file) {
-    m_lastTryClosed = m_closed;
-    m_closed = false;
-    m_failedTries =
-        m_tries.end(m_lastTryClosed ? TryCounter::End::Closed : TryCounter::End::Silent);
+// A try ends when its connection closes early or the server falls silent. The downloader itself
+// never gives up; a program that a person waits for does, once the retries it was allowed got
+// no further. After a try that got no further it waits before the next, longer each time, so a
+// server that fails at once is not asked again hundreds of times a second.
+void Netfetch::endTry(TryCounter::End how) {
+    m_lastTryClosed = how == TryCounter::End::Closed;
+    m_failedTries = m_tries.end(how, m_file->answerBytes());
     if (m_failedTries > m_options.retries) {
-        return false;
+        m_gaveUp = true;
+        m_file->close();
+        return;
     }
-    if (m_lastTryClosed && file.getRequests() == m_requests) {
-        say("the connection closed after " + bytesSoFar() + "; asking again from byte " +
-            std::to_string(m_received));
-        file.askAgain();
-    }
-    m_requests = file.getRequests();
-    return true;
+    int pauseMs = m_tries.pauseMs(m_options.retryWaitMs);
+    std::string again =
+        "; asking again from byte " + std::to_string(m_received) + inSeconds(pauseMs);
+    say(m_lastTryClosed ? "the connection closed after " + bytesSoFar() + again
+                        : "the server fell silent" + again);
+    m_file->askAgainIn(pauseMs);
 }
 
 // A line of its own between the progress lines; on a terminal it takes the bar's place, and
@@ -280,7 +334,7 @@ int Netfetch::finish(SteadyClock::time_point now, HttpFile& file) {
     }
     std::string reason = g_interrupted ? "" : reasonFor(file);
     file.close();  // the partial file is complete on disk before it is looked at
-    std::string partial = keepOrRemovePartial();
+    std::string partial = keepOrRemovePartial(file);
     if (g_interrupted) {
         std::fprintf(stderr, "netfetch: interrupted%s\n", partial.c_str());
         return 130;
@@ -292,28 +346,37 @@ int Netfetch::finish(SteadyClock::time_point now, HttpFile& file) {
 
 // What went wrong, in the words a person needs to act on it.
 std::string Netfetch::reasonFor(const HttpFile& file) const {
-    const std::string tmp = m_options.file + ".tmp";
     if (!m_failed) {
         return gaveUpReason();
     }
     const Failure& failure = file.failure();
+    for (const PlainReason& plain : kPlainReasons) {
+        if (plain.kind == failure.kind) {
+            return plain.text;
+        }
+    }
+    const std::string tmp = m_options.file + ".tmp";
     switch (failure.kind) {
-        case Failure::Kind::BadUrl:
-            return "not a URL of the form http://host[:port]/path (with a port from 1 to 65535)";
-        case Failure::Kind::NoSuchHost:
-            return "cannot resolve the host name";
         case Failure::Kind::ConnectFailed:
             return "cannot connect to the server: " + systemError(failure.code);
         case Failure::Kind::HttpStatus:
             return "the server answered with HTTP status " + std::to_string(failure.code);
-        case Failure::Kind::BadResponse:
-            return "the server's answer cannot be read as HTTP";
-        case Failure::Kind::DifferentLengths:
-            return "the server's answer gives two different lengths for the file";
-        case Failure::Kind::TooLarge:
-            return "the file is longer than 2 GiB, which this downloader cannot fetch";
+        case Failure::Kind::HeadTooLong:
+            return "the server's answer has a head longer than " +
+                   std::to_string(HttpResponseReader::kBufferSize) + " bytes";
+        case Failure::Kind::UnknownCoding:
+            return "the server sends the file in the transfer coding \"" +
+                   std::string(failure.detail) + "\", which netfetch cannot read";
         case Failure::Kind::FileCreate:
             return "cannot create " + tmp + ": " + systemError(failure.code);
+        case Failure::Kind::TmpIsLink:
+            return tmp +
+                   " is a symbolic link; netfetch writes only into a file of its own, so it wrote "
+                   "nothing";
+        case Failure::Kind::TmpNotRegular:
+            return tmp + " is not a regular file; netfetch wrote nothing";
+        case Failure::Kind::TmpNotOwned:
+            return tmp + " belongs to another user; netfetch wrote nothing";
         case Failure::Kind::FileWrite:
             return "cannot write " + tmp + ": " + systemError(failure.code);
         case Failure::Kind::FileRename:
@@ -326,15 +389,30 @@ std::string Netfetch::reasonFor(const HttpFile& file) const {
 
 std::string Netfetch::gaveUpReason() const {
     const std::string tries = std::to_string(m_failedTries) + " tries in a row";
-    if (m_tries.failedSilently()) {
-        char each[32] = "";
-        if (m_options.timeoutMs > 0) {
-            std::snprintf(each, sizeof each, ", %g s each", m_options.timeoutMs / 1000.0);
-        }
-        return "the server sent no data on " + tries + each + "; giving up";
+    if (m_tries.noAnswer()) {
+        return noAnswerReason(tries) + "; giving up";
     }
-    return std::string(m_lastTryClosed ? "the connection closed" : "the server fell silent") +
-           " after " + bytesSoFar() + ", and " + tries + " got no further; giving up";
+    if (m_lastTryClosed) {
+        return "the connection closed after " + bytesSoFar() + ", and " + tries +
+               " got no further; giving up";
+    }
+    return "the server fell silent after " + std::to_string(m_tries.lastAnswerBytes()) +
+           " bytes of its answer, and " + tries + " got no further; giving up";
+}
+
+// Not a byte came on any of the tries that failed.
+std::string Netfetch::noAnswerReason(const std::string& tries) const {
+    if (m_tries.silentTries() == 0) {
+        return "the server closed the connection without answering on " + tries;
+    }
+    if (m_tries.silentTries() < m_failedTries) {
+        return "the server did not answer on " + tries;
+    }
+    char each[32] = "";
+    if (m_options.timeoutMs > 0) {
+        std::snprintf(each, sizeof each, ", %g s each", m_options.timeoutMs / 1000.0);
+    }
+    return "the server sent no data on " + tries + each;
 }
 
 // "500 of 1000 bytes", or "500 bytes" while the file's length is not known.
@@ -344,10 +422,14 @@ std::string Netfetch::bytesSoFar() const {
 }
 
 // An empty FILE.tmp holds nothing to resume from and goes; one with bytes stays for --resume.
-// Returns what to tell about it.
-std::string Netfetch::keepOrRemovePartial() const {
+// Whatever stood at the name when the downloader refused it stays as it was. Returns what to
+// tell about it.
+std::string Netfetch::keepOrRemovePartial(const HttpFile& file) const {
     const std::string tmp = m_options.file + ".tmp";
     long long size = partialSize(tmp);
+    if (size < 0 || (m_failed && refusedTmp(file.failure().kind))) {
+        return "";
+    }
     if (size == 0) {
         std::remove(tmp.c_str());
         return "";

@@ -16,10 +16,11 @@ public:
     struct Options {
         std::string url;
         std::string file;
-        bool resume = false;   // go on from the FILE.tmp an earlier run left
-        bool verbose = false;  // show the library's own log lines
-        int retries = 3;       // times in a row to ask again after a try that got no further
-        int timeoutMs = 0;     // silence allowed before a repeat; 0: the downloader's own
+        bool resume = false;    // go on from the FILE.tmp an earlier run left
+        bool verbose = false;   // show the library's own log lines
+        int retries = 3;        // times in a row to ask again after a try that got no further
+        int timeoutMs = 0;      // silence allowed before a repeat; 0: the downloader's own
+        int retryWaitMs = 500;  // the pause after the first try that got no further
     };
 
     /// Reads `netfetch URL FILE [options]`; returns false with the reason in `error`.
@@ -33,17 +34,19 @@ public:
 
 private:
     static void onEvent(void* self, HTTP_FILE_EVENT event, void* param);
-    bool nextTry(HttpFile& file);
+    void endTry(TryCounter::End how);
     void say(const std::string& line);
     void show(std::chrono::steady_clock::time_point now);
     void drawBar();
     int finish(std::chrono::steady_clock::time_point now, HttpFile& file);
     std::string reasonFor(const HttpFile& file) const;
     std::string gaveUpReason() const;
+    std::string noAnswerReason(const std::string& tries) const;
     std::string bytesSoFar() const;
-    std::string keepOrRemovePartial() const;
+    std::string keepOrRemovePartial(const HttpFile& file) const;
 
     Options m_options;
+    HttpFile* m_file = nullptr;  // the download under way in run()
     bool m_terminal;
     int m_width = 80;
     long long m_total = 0;
@@ -51,9 +54,8 @@ private:
     long long m_startBytes = 0;  // bytes of FILE.tmp that a resumed run starts from
     bool m_done = false;
     bool m_failed = false;
-    bool m_closed = false;  // the connection closed before the file was complete
+    bool m_gaveUp = false;  // the retries ran out
     bool m_lastTryClosed = false;
-    int m_requests = 0;     // the downloader's requests when the current try began
     int m_failedTries = 0;  // tries in a row that got no further
     TryCounter m_tries{0};
     ProgressLine m_progress;

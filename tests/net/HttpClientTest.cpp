@@ -46,13 +46,18 @@ TEST_P(HttpFixtureTest, RequestAndEventsMatchTheFixture) {
     } else {
         client.get(url.c_str(), fixture.rangeStart);
     }
-    EXPECT_TRUE(nettest::driveUntil(client, [&] { return log.finished() && server.finished(); }));
+    EXPECT_TRUE(nettest::driveUntil(client, [&] {
+        return log.finished() &&
+               server.connections() >= static_cast<size_t>(fixture.clientConnections);
+    }));
 
     EXPECT_EQ(fixture.events, log.events());
     EXPECT_EQ(fixture.body, log.body());
-    EXPECT_EQ(fixture.connections.size(), server.connections());
-    for (size_t i = 0; i < fixture.connections.size(); ++i) {
-        EXPECT_EQ(fixture.connections[i].expectedRequest, server.request(i)) << "connection " << i;
+    EXPECT_EQ(static_cast<size_t>(fixture.clientConnections), server.connections());
+    for (size_t i = 0; i < server.connections(); ++i) {
+        const nettest::ServerScript& script =
+            i < fixture.connections.size() ? fixture.connections[i] : fixture.later;
+        EXPECT_EQ(script.expectedRequest, server.request(i)) << "connection " << i;
     }
 }
 

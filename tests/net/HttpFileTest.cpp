@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -87,6 +89,7 @@ ServerScript answer(const std::string& status, const std::string& fields, const 
 struct Event {
     HTTP_FILE_EVENT event;
     int param;
+    long long tmpBytes;  // the size of the temporary file as the event came (-1: none)
 };
 
 class HttpFileTest : public ::testing::Test {
@@ -101,8 +104,14 @@ protected:
     ~HttpFileTest() override { fs::remove_all(dir); }
 
     static void onEvent(void* self, HTTP_FILE_EVENT event, void* param) {
-        static_cast<HttpFileTest*>(self)->events.push_back(
-            {event, static_cast<int>(reinterpret_cast<intptr_t>(param))});
+        HttpFileTest& test = *static_cast<HttpFileTest*>(self);
+        std::error_code error;
+        auto size = fs::file_size(test.target + ".tmp", error);
+        test.events.push_back({event, static_cast<int>(reinterpret_cast<intptr_t>(param)),
+                               error ? -1 : static_cast<long long>(size)});
+        if (test.onEventHook) {
+            test.onEventHook(event);
+        }
     }
 
     bool has(HTTP_FILE_EVENT event, int param = -1) const {
@@ -149,6 +158,7 @@ protected:
     }
 
     static inline int counter = 0;
+    std::function<void(HTTP_FILE_EVENT)> onEventHook;  // runs after each event is recorded
     fs::path dir;
     std::string target;
     ManualTickSource ticks;
@@ -173,6 +183,12 @@ TEST_F(HttpFileTest, FinishedDownloadFromNginxIsOneIdenticalFile) {
     EXPECT_EQ(lastParam(HTTP_FILE_PROGRESS), static_cast<int>(content.size()));
     EXPECT_FALSE(file.downloading());
     EXPECT_FALSE(has(HTTP_FILE_FAILED));
+    // Progress counts only what is in the file: an owner may look at it then.
+    for (const Event& e : events) {
+        if (e.event == HTTP_FILE_PROGRESS) {
+            EXPECT_EQ(e.tmpBytes, e.param);
+        }
+    }
 }
 
 TEST_F(HttpFileTest, StallWithResumeAsksForTheMissingBytesAfterTenSeconds) {
@@ -463,14 +479,16 @@ TEST_F(HttpFileTest, EarlyCloseIsToldAndAskedAgainByTheWatchdogOrAtOnce) {
 }
 
 // The length is an int: a file that would grow to 2 GiB fails with that reason, and what it
-// already holds stays as it was. The partial file is sparse, so it takes no room on the disk.
+// already holds stays as it was. Only chunks can carry more than the range they belong to. The
+// partial file is sparse, so it takes no room on the disk.
 TEST_F(HttpFileTest, FileGrowingToTwoGibFailsTooLarge) {
     const long long held = INT_MAX - 5;
     { std::ofstream(target + ".tmp", std::ios::binary); }
     fs::resize_file(target + ".tmp", held);
     ScriptedHttpServer server;
     server.play({{"",
-                  {send("HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  {send("HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\n"
+                        "Content-Range: bytes 2147483642-2147483646/2147483647\r\n\r\n"
                         "a\r\n0123456789\r\n0\r\n\r\n")}}});
     std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
     file.resumeDownload(url.c_str(), target.c_str());
@@ -481,4 +499,127 @@ TEST_F(HttpFileTest, FileGrowingToTwoGibFailsTooLarge) {
     file.close();
     EXPECT_EQ(static_cast<long long>(fs::file_size(target + ".tmp")), held);
     EXPECT_FALSE(fs::exists(target));
+}
+
+// Whatever stands at FILE.tmp that is not a regular file of this user's is left as it was, for a
+// fresh download and a resumed one alike, and no request is made.
+TEST_F(HttpFileTest, TmpNameThatIsNoFileOfOursIsRefusedAndLeftAlone) {
+    ScriptedHttpServer server;
+    server.play({});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    const fs::path tmp = target + ".tmp";
+    const fs::path victim = dir / "victim";
+    struct Row {
+        const char* name;
+        std::function<bool()> plant;  // false: cannot be made here
+        Failure::Kind why;
+    } rows[] = {
+        {"link to a file",
+         [&] {
+             fs::create_symlink(victim, tmp);
+             return true;
+         },
+         Failure::Kind::TmpIsLink},
+        {"link to nothing",
+         [&] {
+             fs::create_symlink(dir / "nothing", tmp);
+             return true;
+         },
+         Failure::Kind::TmpIsLink},
+        {"pipe", [&] { return mkfifo(tmp.c_str(), 0600) == 0; }, Failure::Kind::TmpNotRegular},
+        {"folder", [&] { return fs::create_directory(tmp); }, Failure::Kind::TmpNotRegular},
+        {"another user's file",
+         [&] {
+             std::ofstream(tmp) << "theirs";
+             return geteuid() == 0 && chown(tmp.c_str(), 65534, 65534) == 0;
+         },
+         Failure::Kind::TmpNotOwned},
+    };
+    for (const Row& row : rows) {
+        for (bool resume : {false, true}) {
+            fs::remove_all(tmp);
+            std::ofstream(victim) << "the victim's bytes";
+            if (!row.plant()) {
+                std::cout << "skipped " << row.name << ": needs root to make\n";
+                continue;
+            }
+            auto before = fs::symlink_status(tmp).type();
+            events.clear();
+            if (resume) {
+                file.resumeDownload(url.c_str(), target.c_str());
+            } else {
+                file.download(url.c_str(), target.c_str(), true);
+            }
+            ASSERT_EQ(events.size(), 1u) << row.name;
+            EXPECT_EQ(events[0].event, HTTP_FILE_FAILED) << row.name;
+            EXPECT_EQ(file.failure().kind, row.why) << row.name;
+            EXPECT_FALSE(file.downloading()) << row.name;
+            EXPECT_EQ(fs::symlink_status(tmp).type(), before) << row.name;
+            EXPECT_EQ(readFile(victim), "the victim's bytes") << row.name;
+            EXPECT_FALSE(fs::exists(target)) << row.name;
+        }
+    }
+    EXPECT_EQ(server.connections(), 0u);
+}
+
+// An owner may hold back the repeat after a silence or a close: nothing is asked before the
+// pause is over, and the watchdog does not step in meanwhile.
+TEST_F(HttpFileTest, OwnerCanPauseBeforeTheRepeat) {
+    std::string content = randomBytes(3000, 10);
+    ScriptedHttpServer server;
+    server.play({{"", {}}, answer("200 OK", "", content)});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    onEventHook = [&](HTTP_FILE_EVENT event) {
+        if (event == HTTP_FILE_SILENT) {
+            file.askAgainIn(3000);
+        }
+    };
+    file.setTimeouts(500, 200);
+    file.download(url.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return server.connections() == 1; }));
+    silence(501);
+    EXPECT_TRUE(has(HTTP_FILE_SILENT));
+    EXPECT_EQ(file.getRequests(), 1) << "the owner asked for a pause";
+    silence(2999);
+    EXPECT_EQ(file.getRequests(), 1) << "not yet 3 s, and the watchdog waits too";
+    silence(1);
+    EXPECT_EQ(file.getRequests(), 2);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_DONE); }));
+    EXPECT_EQ(sha(readFile(target)), sha(content));
+}
+
+// A 206 whose total is not the length the file had: the file changed on the server, so the rest
+// of it would not fit the bytes held. The whole file is asked for once; the next such answer
+// fails, and the file keeps the bytes of the new copy.
+TEST_F(HttpFileTest, RangeOfAFileThatChangedRestartsItOnceThenFails) {
+    std::string older = randomBytes(6000, 11);
+    std::string newer = randomBytes(8000, 12);
+    ScriptStep close;
+    close.kind = ScriptStep::Kind::Close;
+    auto cut = [&](const std::string& head, const std::string& bytes) {
+        return ServerScript{"", {send(head + bytes), pause(30), close}};
+    };
+    ScriptedHttpServer server;
+    server.play({cut("HTTP/1.1 200 OK\r\nContent-Length: 6000\r\n\r\n", older.substr(0, 5000)),
+                 answer("206 Partial Content", "Content-Range: bytes 5000-7999/8000\r\n",
+                        newer.substr(5000)),
+                 cut("HTTP/1.1 200 OK\r\nContent-Length: 8000\r\n\r\n", newer.substr(0, 3000)),
+                 answer("206 Partial Content", "Content-Range: bytes 3000-8999/9000\r\n",
+                        randomBytes(6000, 13))});
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/f";
+    onEventHook = [&](HTTP_FILE_EVENT event) {
+        if (event == HTTP_FILE_CLOSED) {
+            file.askAgain();
+        }
+    };
+    file.download(url.c_str(), target.c_str(), true);
+    ASSERT_TRUE(tickUntil([&] { return has(HTTP_FILE_FAILED); }));
+    EXPECT_EQ(file.failure().kind, Failure::Kind::LengthChanged);
+    EXPECT_EQ(server.connections(), 4u);
+    EXPECT_NE(server.request(1).find("\r\nRange: bytes=5000-\r\n"), std::string::npos);
+    EXPECT_EQ(server.request(2).find("Range:"), std::string::npos) << "the whole file, once";
+    EXPECT_NE(server.request(3).find("\r\nRange: bytes=3000-\r\n"), std::string::npos);
+    EXPECT_FALSE(has(HTTP_FILE_DONE));
+    file.close();
+    EXPECT_EQ(sha(readFile(target + ".tmp")), sha(newer.substr(0, 3000)));
 }

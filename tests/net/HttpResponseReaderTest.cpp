@@ -39,6 +39,29 @@ const std::string kChunked = kOk + "Transfer-Encoding: chunked\r\n\r\n";
 const std::string kPage =
     "<wml><onevent type=\"onenterforward\"><go href=\"http://x/y?a=1\"></go></onevent></wml>";
 
+std::string malformedName(const HttpResponseReader& reader) {
+    switch (reader.headError()) {
+        case net::HeadError::NotHttp:
+            return "=not http";
+        case net::HeadError::TooLong:
+            return "=head too long";
+        case net::HeadError::BareLineFeed:
+            return "=bare lf";
+        case net::HeadError::BadContentLength:
+            return "=bad length";
+        case net::HeadError::DifferentLengths:
+            return "=different lengths";
+        case net::HeadError::UnknownCoding:
+            return "=coding " + std::string(reader.head().transferCoding());
+        case net::HeadError::WrongRange:
+            return "=wrong range";
+        case net::HeadError::RangeNotAsked:
+            return "=range not asked";
+        default:
+            return "=malformed";  // the chunk framing
+    }
+}
+
 std::string outcomeName(ReadOutcome outcome, const HttpResponseReader& reader) {
     switch (outcome) {
         case ReadOutcome::Complete:
@@ -46,8 +69,7 @@ std::string outcomeName(ReadOutcome outcome, const HttpResponseReader& reader) {
         case ReadOutcome::Rejected:
             return "=rejected " + std::to_string(reader.statusCode());
         case ReadOutcome::Malformed:
-            return reader.headError() == net::HeadError::DifferentLengths ? "=different lengths"
-                                                                          : "=malformed";
+            return malformedName(reader);
         case ReadOutcome::TooLarge:
             return "=too large";
         case ReadOutcome::Redirect:
@@ -95,9 +117,6 @@ const std::vector<ReaderCase>& cases() {
          End::Open, "length 10, data 10, =complete", "0123456789"},
         {"range answered by 200: the whole body and its Content-Length", 3, true,
          kOk + "Content-Length: 5\r\n\r\nhello", End::Open, "length 5, data 5, =complete", "hello"},
-        {"Content-Range without total: length unknown, ends at close", 3, true,
-         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 3-4\r\n\r\nhi", End::Close,
-         "data 2, =complete", "hi"},
         {"no length: the last piece comes at the peer's close", 0, true,
          kOk + "\r\n" + fillPattern(9000), End::Close, "data 8024, data 976, =complete",
          fillPattern(9000)},
@@ -123,27 +142,83 @@ const std::vector<ReaderCase>& cases() {
          kOk + "Content-Length: 500, 1000\r\n\r\n" + fillPattern(1000), End::Open,
          "=different lengths", ""},
         {"a list with an empty item", 0, true, kOk + "Content-Length: 5,,5\r\n\r\nhello", End::Open,
-         "=malformed", ""},
+         "=bad length", ""},
         {"the longest length an int holds", 0, true, kOk + "Content-Length: 2147483647\r\n\r\nab",
          End::Close, "length 2147483647, data 2", "ab"},
         {"Content-Length 0: complete at once, stray bytes ignored", 0, true,
          kOk + "Content-Length: 0\r\n\r\nstray", End::Close, "length 0, =complete", ""},
         {"status 404", 0, true, "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nno", End::Close,
          "=rejected 404", ""},
-        {"status line without code", 0, true, "garbage\r\n\r\nbody", End::Open, "=rejected 0", ""},
-        {"head never complete", 0, true, kOk + std::string(9000, 'h'), End::Open, "", ""},
         {"negative Content-Length", 0, true, kOk + "Content-Length: -5\r\n\r\nhello", End::Open,
-         "=malformed", ""},
+         "=bad length", ""},
         {"Content-Length of 2 GiB", 0, true, kOk + "Content-Length: 2147483648\r\n\r\n", End::Open,
          "=too large", ""},
         {"Content-Length not a number", 0, true, kOk + "Content-Length: 5x\r\n\r\n", End::Open,
-         "=malformed", ""},
-        {"Content-Range total below the range start", 1000, true,
-         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1000-1009/999\r\n\r\n", End::Open,
-         "=malformed", ""},
+         "=bad length", ""},
         {"Content-Range total over an int", 1, true,
          "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1-2/99999999999\r\n\r\n", End::Open,
          "=too large", ""},
+        // What is no HTTP/1.x head is refused as soon as it shows, without waiting for the close.
+        {"garbage at the first byte", 0, true, std::string("\x00\xff garbage", 10), End::Open,
+         "=not http", ""},
+        {"an HTTP/0.9 answer: a body without a head", 0, true, "<html>hi</html>", End::Close,
+         "=not http", ""},
+        {"status line without code", 0, true, "HTTP/1.1\r\n\r\nbody", End::Open, "=not http", ""},
+        {"status code not three digits", 0, true, "HTTP/1.1 2000 OK\r\n\r\n", End::Open,
+         "=not http", ""},
+        {"head longer than the buffer", 0, true, kOk + "X: " + std::string(9000, 'h'), End::Open,
+         "=head too long", ""},
+        {"lines ended by LF alone", 0, true, "HTTP/1.1 200 OK\nContent-Length: 5\n\nhello",
+         End::Close, "=bare lf", ""},
+        {"one field line ended by LF alone", 0, true, kOk + "Content-Length: 5\n\r\nhello",
+         End::Close, "=bare lf", ""},
+        // Informational answers come before the real one and are read past.
+        {"100 Continue before the 200", 0, true,
+         "HTTP/1.1 100 Continue\r\n\r\n" + kOk + "Content-Length: 5\r\n\r\nhello", End::Open,
+         "length 5, data 5, =complete", "hello"},
+        {"103 with fields and 100 before the 200", 0, true,
+         "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n"
+         "HTTP/1.1 100 Continue\r\n\r\n" +
+             kOk + "Content-Length: 5\r\n\r\nhello",
+         End::Open, "length 5, data 5, =complete", "hello"},
+        {"an informational answer, then 404", 0, true,
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\n\r\n", End::Open, "=rejected 404",
+         ""},
+        {"an informational answer, then garbage", 0, true, "HTTP/1.1 100 Continue\r\n\r\nxyz",
+         End::Open, "=not http", ""},
+        // Only the chunks are a coding the owner can take; anything else would reach it as it is.
+        {"gzip under the chunks", 0, true,
+         kOk + "Transfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", End::Open,
+         "=coding gzip, chunked", ""},
+        {"two coding fields make one list", 0, true,
+         kOk + "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n", End::Open,
+         "=coding gzip, chunked", ""},
+        {"identity", 0, true, kOk + "Transfer-Encoding: identity\r\n\r\nabc", End::Open,
+         "=coding identity", ""},
+        {"chunked with a blank after it", 0, true,
+         kOk + "Transfer-Encoding: chunked \r\n\r\n3\r\nabc\r\n0\r\n\r\n", End::Open,
+         "length 0, data 3, =complete", "abc"},
+        // A 206 must be the rest of the file from the byte asked for, and only to a range.
+        {"206 from byte 0 when 30000 was asked for", 30000, true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 0-99999/100000\r\n\r\n0123", End::Open,
+         "=wrong range", ""},
+        {"206 from a later byte than the one asked for", 30000, true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 31000-99999/100000\r\n\r\n", End::Open,
+         "=wrong range", ""},
+        {"206 ending before the last byte", 1000, true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1000-1004/1010\r\n\r\n01234", End::Open,
+         "=wrong range", ""},
+        {"206 without Content-Range", 1000, true,
+         "HTTP/1.1 206 Partial\r\nContent-Length: 2\r\n\r\nhi", End::Open, "=wrong range", ""},
+        {"206 with a range of no bytes", 1000, true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes */1010\r\n\r\n", End::Open, "=wrong range",
+         ""},
+        {"Content-Range total below the range start", 1000, true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1000-1009/999\r\n\r\n", End::Open,
+         "=wrong range", ""},
+        {"206 to a request without a range", 0, true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 500-999/1000\r\n\r\n" + fillPattern(500),
+         End::Open, "=range not asked", ""},
         {"chunk size not hexadecimal", 0, true, kChunked + "zz\r\nhello\r\n", End::Open,
          "=malformed", ""},
         {"chunk size of 17 digits", 0, true, kChunked + "00000000000000003\r\nabc\r\n", End::Open,

@@ -2,6 +2,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -126,6 +127,7 @@ TEST_F(NetfetchTest, BadArgumentsExitWithTheUsage) {
         {"retries without a value", {"http://127.0.0.1/", "f", "--retries"}, "needs a value"},
         {"negative retries", {"http://127.0.0.1/", "f", "--retries", "-1"}, "bad value"},
         {"timeout of nothing", {"http://127.0.0.1/", "f", "--timeout", "0"}, "bad value"},
+        {"negative retry wait", {"http://127.0.0.1/", "f", "--retry-wait", "-0.5"}, "bad value"},
     };
     for (const Row& row : rows) {
         Outcome run = runPiped(row.args);
@@ -158,7 +160,8 @@ TEST_F(NetfetchTest, EachFailureSaysWhatWentWrong) {
     const std::string unresolvable = "http://" + std::string(64, 'a') + ".invalid/file.bin";
     const std::string urlWords =
         "not a URL of the form http://host[:port]/path (with a port from 1 to 65535)";
-    const std::vector<std::string> quick{"--timeout", "0.2", "--retries", "1"};
+    const std::vector<std::string> quick{"--timeout", "0.2",          "--retries",
+                                         "1",         "--retry-wait", "0.01"};
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -221,6 +224,8 @@ TEST_F(NetfetchTest, VerboseShowsTheLibrarysLogAndAFailedResumeKeepsItsBytes) {
 
 namespace {
 
+const std::string kVictimBytes = "a file that a link at FILE.tmp points to";
+
 std::vector<std::string> netfetchFixtureNames() {
     std::vector<std::string> names;
     for (const std::string& name : nettest::httpFixtureNames()) {
@@ -233,10 +238,50 @@ std::vector<std::string> netfetchFixtureNames() {
     return names;
 }
 
-// The server answers of fixtures/http that netfetch is run against, with --timeout and --retries
-// at their defaults: its exit status, what it says and how often, the saved file or the older
-// copy untouched, what FILE.tmp keeps, and the requests it made. The silence limit is 60 s, so
-// a run that waits for it instead of noticing how the answer ended is stopped by the time limit.
+// What a fixture puts at FILE.tmp before the run: a partial file or a link to a victim's file,
+// either of them resumed. Returns the victim's path ("" for none).
+std::string prepareTmp(const nettest::HttpFixture& fixture, const fs::path& dir,
+                       std::vector<std::string>& args) {
+    const fs::path tmp = dir / "got.bin.tmp";
+    if (fixture.netfetchPartial > 0) {
+        std::ofstream(tmp, std::ios::binary) << nettest::fillPattern(fixture.netfetchPartial);
+        args.push_back("--resume");
+    }
+    if (!fixture.netfetchTmpIsLink) {
+        return "";
+    }
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim, std::ios::binary) << kVictimBytes;
+    fs::create_symlink(victim, tmp);
+    args.push_back("--resume");
+    return victim.string();
+}
+
+// The connections netfetch made: how many, each request, and the pauses between them.
+void expectConnections(const nettest::HttpFixture& fixture,
+                       const nettest::ScriptedHttpServer& server) {
+    if (fixture.netfetchConnections >= 0) {
+        EXPECT_EQ(server.connections(), static_cast<size_t>(fixture.netfetchConnections));
+    }
+    for (size_t i = 0; i < server.connections(); ++i) {
+        const nettest::ServerScript& script =
+            i < fixture.connections.size() ? fixture.connections[i] : fixture.later;
+        EXPECT_EQ(server.request(i), script.expectedRequest) << "connection " << i;
+    }
+    for (size_t i = 0; i < fixture.netfetchPausesMs.size(); ++i) {
+        auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(server.acceptedAt(i + 1) -
+                                                                         server.acceptedAt(i));
+        EXPECT_GE(gap.count(), fixture.netfetchPausesMs[i]) << "before connection " << i + 1;
+        EXPECT_LT(gap.count(), fixture.netfetchPausesMs[i] + 500) << "before connection " << i + 1;
+    }
+}
+
+// The server answers of fixtures/http that netfetch is run against, with the fixture's own
+// arguments (--timeout, --retries and --retry-wait at their defaults unless it names them): its
+// exit status, what it says and how often, the saved file or the older copy untouched, what
+// FILE.tmp keeps (or that a link there and its target stay as they were), and the connections it
+// made. The silence limit is 60 s by default, so a run that waits for it instead of noticing how
+// the answer ended is stopped by the time limit.
 class NetfetchAnswerTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(NetfetchAnswerTest, EndsAsTheFixtureSays) {
@@ -256,7 +301,10 @@ TEST_P(NetfetchAnswerTest, EndsAsTheFixtureSays) {
     std::ofstream(target, std::ios::binary) << older;
 
     const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + fixture.path;
-    Outcome run = nettest::runProgram({"timeout", "20", netfetchPath(), url, target});
+    std::vector<std::string> args = {"timeout", "20", netfetchPath(), url, target};
+    args.insert(args.end(), fixture.netfetchArgs.begin(), fixture.netfetchArgs.end());
+    const std::string victim = prepareTmp(fixture, dir, args);
+    Outcome run = nettest::runProgram(args);
 
     EXPECT_EQ(run.exitCode, fixture.netfetchExit) << run.output;
     for (const nettest::HttpFixture::Says& says : fixture.netfetchSays) {
@@ -265,16 +313,15 @@ TEST_P(NetfetchAnswerTest, EndsAsTheFixtureSays) {
             << run.output;
     }
     EXPECT_EQ(readFile(target), run.exitCode == 0 ? fixture.netfetchFile : older);
-    const std::string tmp = target + ".tmp";
-    EXPECT_EQ(fs::exists(tmp) ? static_cast<long long>(fs::file_size(tmp)) : -1,
-              fixture.netfetchTmp);
-    EXPECT_EQ(server.request(0), fixture.connections[0].expectedRequest);
-    if (!fixture.later.expectedRequest.empty()) {
-        EXPECT_GE(server.connections(), 2u);
-        for (size_t i = fixture.connections.size(); i < server.connections(); ++i) {
-            EXPECT_EQ(server.request(i), fixture.later.expectedRequest) << "connection " << i;
-        }
+    const fs::path tmp = target + ".tmp";
+    if (!victim.empty()) {
+        EXPECT_TRUE(fs::is_symlink(tmp));
+        EXPECT_EQ(readFile(victim), kVictimBytes);
+    } else {
+        EXPECT_EQ(fs::exists(tmp) ? static_cast<long long>(fs::file_size(tmp)) : -1,
+                  fixture.netfetchTmp);
     }
+    expectConnections(fixture, server);
     fs::remove_all(dir);
 }
 

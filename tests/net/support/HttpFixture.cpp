@@ -26,6 +26,15 @@ void splitFirst(const std::string& text, std::string& word, std::string& rest) {
     rest = space == std::string::npos ? "" : text.substr(space + 1);
 }
 
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        all.push_back(word);
+    }
+    return all;
+}
+
 ScriptStep sendStep(const std::string& bytes, int pieceSize) {
     ScriptStep step;
     step.bytes = bytes;
@@ -122,6 +131,8 @@ bool HttpFixture::load(const std::string& file, std::string& error) {
             current = &connections.back();
         } else if (key == "later") {
             current = &later;
+        } else if (key == "connections") {
+            clientConnections = atoi(value.c_str());
         } else if (key == "events") {
             events = value;
         } else if (key == "body") {
@@ -130,10 +141,25 @@ bool HttpFixture::load(const std::string& file, std::string& error) {
             body = fillPattern(atoi(value.c_str()));
         } else if (key == "netfetch-exit") {
             netfetchExit = atoi(value.c_str());
+        } else if (key == "netfetch-args") {
+            netfetchArgs = words(value);
+        } else if (key == "netfetch-partial") {
+            netfetchPartial = atoll(value.c_str());
+        } else if (key == "netfetch-tmp-is-link") {
+            netfetchTmpIsLink = true;
+        } else if (key == "netfetch-connections") {
+            netfetchConnections = atoi(value.c_str());
+        } else if (key == "netfetch-pauses") {
+            for (const std::string& ms : words(value)) {
+                netfetchPausesMs.push_back(atoi(ms.c_str()));
+            }
         } else if (key == "netfetch-says") {
             netfetchSays.push_back({atoi(word.c_str()), unescape(rest)});
         } else if (key == "netfetch-file") {
             netfetchFile = unescape(value);
+            fileGiven = true;
+        } else if (key == "netfetch-file-fill") {
+            netfetchFile = fillPattern(atoi(value.c_str()));
             fileGiven = true;
         } else if (key == "netfetch-tmp") {
             netfetchTmp = atoll(value.c_str());
@@ -144,6 +170,9 @@ bool HttpFixture::load(const std::string& file, std::string& error) {
     }
     if (!fileGiven) {
         netfetchFile = body;
+    }
+    if (clientConnections < 0) {
+        clientConnections = static_cast<int>(connections.size());
     }
     return true;
 }

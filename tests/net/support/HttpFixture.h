@@ -18,10 +18,17 @@ namespace nettest {
 ///     fill: COUNT (pattern bytes)    pause: MS              close          reset (close by RST)
 ///     connection (the next connection's script begins)
 ///     later (the script of every connection after the ones above: a repeated request)
+///     connections: N (the client's connections; the scripts above when not given)
 ///     events: length 5, data 5, complete                    body: text   body-fill: COUNT
+///     netfetch-args: --timeout 0.2 (more arguments, split at blanks)
+///     netfetch-partial: COUNT (FILE.tmp holds COUNT pattern bytes, and netfetch runs --resume)
+///     netfetch-tmp-is-link (FILE.tmp is a link to another file, and netfetch runs --resume)
 ///     netfetch-exit: STATUS          netfetch-says: COUNT text (appears COUNT times)
 ///     netfetch-file: text (the saved file; the body when not given)
+///     netfetch-file-fill: COUNT (the saved file is COUNT pattern bytes)
 ///     netfetch-tmp: COUNT (bytes left in FILE.tmp; none when not given)
+///     netfetch-connections: N        netfetch-pauses: MS MS ... (least pause before each
+///                                    connection after the first)
 struct HttpFixture {
     std::string name;
     bool post = false;
@@ -31,6 +38,7 @@ struct HttpFixture {
     unsigned short port = 0;  // 0: any free port
     std::vector<ServerScript> connections;
     ServerScript later;
+    int clientConnections = -1;  // -1: one per script in `connections`
     std::string events;
     std::string body;
 
@@ -39,9 +47,14 @@ struct HttpFixture {
         std::string text;
     };
     int netfetchExit = -1;  // -1: netfetch is not run against the case
+    std::vector<std::string> netfetchArgs;
+    long long netfetchPartial = 0;
+    bool netfetchTmpIsLink = false;
     std::vector<Says> netfetchSays;
     std::string netfetchFile;
-    long long netfetchTmp = -1;  // -1: no FILE.tmp is left
+    long long netfetchTmp = -1;    // -1: no FILE.tmp is left
+    int netfetchConnections = -1;  // -1: not checked
+    std::vector<int> netfetchPausesMs;
 
     /// Reads a fixture file; returns false and sets error when it cannot be read.
     bool load(const std::string& file, std::string& error);

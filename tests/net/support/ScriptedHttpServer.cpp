@@ -80,6 +80,11 @@ size_t ScriptedHttpServer::connections() const {
     return m_accepted;
 }
 
+std::chrono::steady_clock::time_point ScriptedHttpServer::acceptedAt(size_t i) const {
+    std::lock_guard<std::mutex> scope(m_lock);
+    return i < m_acceptedAt.size() ? m_acceptedAt[i] : std::chrono::steady_clock::time_point();
+}
+
 void ScriptedHttpServer::stop() {
     m_stopping = true;
     if (m_thread.joinable()) {
@@ -104,13 +109,13 @@ void ScriptedHttpServer::serve() {
         {
             std::lock_guard<std::mutex> scope(m_lock);
             index = m_accepted++;
+            m_acceptedAt.push_back(std::chrono::steady_clock::now());
             if (index >= m_requests.size()) {
                 m_requests.resize(index + 1);
             }
         }
         if (index < m_scripts.size()) {
             serveConnection(fd, m_scripts[index], index);
-            m_finished = index + 1 == m_scripts.size();
         } else if (!m_later.steps.empty()) {
             serveConnection(fd, m_later, index);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,8 +38,8 @@ public:
     std::string request(size_t i) const;
     /// Returns how many connections have been accepted.
     size_t connections() const;
-    /// Returns true once every script of `scripts` has been played to its end.
-    bool finished() const { return m_finished; }
+    /// Returns when connection i was accepted.
+    std::chrono::steady_clock::time_point acceptedAt(size_t i) const;
     /// Closes everything and ends the thread; called by the destructor.
     void stop();
 
@@ -57,9 +58,9 @@ private:
     ServerScript m_later;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
-    std::atomic<bool> m_finished{false};
-    mutable std::mutex m_lock;  // guards m_requests and m_accepted
+    mutable std::mutex m_lock;  // guards m_requests, m_acceptedAt and m_accepted
     std::vector<std::string> m_requests;
+    std::vector<std::chrono::steady_clock::time_point> m_acceptedAt;
     size_t m_accepted = 0;
 };
 
