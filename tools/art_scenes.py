@@ -98,7 +98,8 @@ def logo():
     """The game's name in the fat script face, at canvas scale (4 x)."""
     pop = gradient_text("Pop", 120, "#fff6a0", "#ffa22e", "#7a1f4a", 12, face=LOGO_FONT_PATH)
     rush = gradient_text("Rush!", 104, "#ffffff", "#ff8fc4", "#7a1f4a", 11, face=LOGO_FONT_PATH)
-    img = Image.new("RGBA", (max(pop.width, rush.width) + 40 * SCALE, pop.height + rush.height), (0, 0, 0, 0))
+    # the two words sit 30 left and right of the middle: room for both
+    img = Image.new("RGBA", (max(pop.width, rush.width) + 60 * SCALE, pop.height + rush.height), (0, 0, 0, 0))
     img.alpha_composite(pop, ((img.width - pop.width) // 2 - 30 * SCALE, 0))
     img.alpha_composite(rush, ((img.width - rush.width) // 2 + 30 * SCALE, pop.height - 36 * SCALE))
     return img
