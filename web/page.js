@@ -104,7 +104,9 @@ window.addEventListener("resize", fitCanvas);
 // A phone held sideways shows the game too small to play: a picture asks to turn it upright,
 // and the game waits behind it in the background, as when the page is hidden, until the
 // phone is upright again. A tablet on its side, taller than any phone, plays as it is.
-const sideways = matchMedia("(orientation: landscape) and (pointer: coarse) and (max-height: 540px)");
+const sideways = matchMedia(
+  "(orientation: landscape) and (pointer: coarse) and (max-height: 540px)",
+);
 function followOrientation() {
   document.body.classList.toggle("sideways", sideways.matches);
   if (gameRunning && !gameEnded) {
