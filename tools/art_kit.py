@@ -13,12 +13,16 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 SCALE = 4
 
-FONT_PATH = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
+# Every word and digit: a rounded face whose letters stay apart when small (r and n, e and c,
+# a and o, 1 and l), also the game's TrueType font.
+FONT_PATH = "/usr/share/fonts/truetype/eurofurence/eurof75.ttf"
+# The logo alone keeps a fat script face: it is a picture, never read letter by letter.
+LOGO_FONT_PATH = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
 
 
-def font(size):
-    """The playful display font at `size` pixels (already scaled by the caller)."""
-    return ImageFont.truetype(FONT_PATH, size)
+def font(size, face=FONT_PATH):
+    """The font file `face` at `size` pixels (already scaled by the caller)."""
+    return ImageFont.truetype(face, size)
 
 
 def rgba(color, alpha=255):
@@ -160,8 +164,9 @@ def grow_mask(mask, pixels):
     return grown.crop((r, r, r + mask.width, r + mask.height))
 
 
-def glossy(c, mask, base, top_light=0.45, bottom_dark=0.25, border=2.0):
-    """Candy look: dark rim, vertical gradient body and a soft highlight on top."""
+def glossy(c, mask, base, top_light=0.45, bottom_dark=0.25, border=2.0, soft=1.0):
+    """Candy look: dark rim, vertical gradient body and a highlight on top blurred by `soft`
+    final pixels."""
     c.fill(mask, darker(base, 0.35))
     inner = shrink_mask(mask, border)
     bbox = inner.getbbox()
@@ -177,13 +182,13 @@ def glossy(c, mask, base, top_light=0.45, bottom_dark=0.25, border=2.0):
     c.fill(inner, full)
     shine, d = c.mask()
     d.ellipse([x0 + (x1 - x0) * 0.12, y0 + (y1 - y0) * 0.05, x1 - (x1 - x0) * 0.12, y0 + (y1 - y0) * 0.45], fill=110)
-    shine = ImageChops.multiply(shine, inner).filter(ImageFilter.GaussianBlur(SCALE))
+    shine = ImageChops.multiply(shine, inner).filter(ImageFilter.GaussianBlur(SCALE * soft))
     c.fill(shine, "#ffffff")
 
 
-def text_layer(text, size, fill="#ffffff", stroke=None, stroke_w=0, spacing=0, align="center"):
+def text_layer(text, size, fill="#ffffff", stroke=None, stroke_w=0, spacing=0, align="center", face=FONT_PATH):
     """Text rendered at canvas scale, cropped to its ink, as an RGBA image."""
-    f = font(round(size * SCALE))
+    f = font(round(size * SCALE), face)
     stroke_w = round(stroke_w * SCALE)
     spacing = round(spacing * SCALE)
     probe = ImageDraw.Draw(Image.new("L", (1, 1)))
@@ -208,10 +213,10 @@ def text_layer(text, size, fill="#ffffff", stroke=None, stroke_w=0, spacing=0, a
     return img
 
 
-def gradient_text(text, size, top, bottom, stroke, stroke_w, spacing=0):
+def gradient_text(text, size, top, bottom, stroke, stroke_w, spacing=0, face=FONT_PATH):
     """Text whose face runs from `top` to `bottom` colour, with an outline."""
-    outline = text_layer(text, size, fill=stroke, stroke=stroke, stroke_w=stroke_w, spacing=spacing)
-    inner = text_layer(text, size, fill="#ffffff", spacing=spacing)
+    outline = text_layer(text, size, fill=stroke, stroke=stroke, stroke_w=stroke_w, spacing=spacing, face=face)
+    inner = text_layer(text, size, fill="#ffffff", spacing=spacing, face=face)
     # same ink box for all three: the face without stroke is centred inside the stroked one
     face_mask = Image.new("L", outline.size, 0)
     ox = (outline.width - inner.width) // 2

@@ -10,6 +10,7 @@ from art_kit import (
     lighter,
     polygon_mask,
     rgba,
+    rounded_rect_mask,
     star_points,
 )
 
@@ -102,6 +103,15 @@ def _bow(c, x, y, r, colour):
     c.fill(ellipse_mask(c, (x - r * 0.25, y - r * 0.25, x + r * 0.25, y + r * 0.25)), darker(colour, 0.2))
 
 
+def _legs(c, cx, r, hem, floor, outfit):
+    """Two legs below the dress's hem, standing on `floor` in shoes of the outfit's colour."""
+    for sx in (-1, 1):
+        x = cx + sx * r * 0.32
+        c.fill(rounded_rect_mask(c, (x - r * 0.11, hem - r * 0.1, x + r * 0.11, floor - r * 0.08), r * 0.08), SKIN)
+        shoe = ellipse_mask(c, (x - r * 0.2 + sx * r * 0.05, floor - r * 0.2, x + r * 0.2 + sx * r * 0.05, floor))
+        c.fill(shoe, darker(outfit, 0.35))
+
+
 def girl(w, h, hair, outfit, cheer=False, style=1):
     """A chibi girl filling w x h; `cheer` raises her arms and adds sparkles."""
     c = Canvas(w, h)
@@ -110,10 +120,9 @@ def girl(w, h, hair, outfit, cheer=False, style=1):
     cy = h * (0.42 if cheer else 0.33)
     # back hair, then the body, then the head, so the head overlaps the neck
     _hair_back(c, cx, cy, r, hair, style, h)
-    top, bottom = cy + r * 0.85, h - 2
-    dress = polygon_mask(
-        c, [(cx - r * 0.45, top), (cx + r * 0.45, top), (cx + r * 1.0, bottom), (cx - r * 1.0, bottom)]
-    )
+    top, hem = cy + r * 0.85, h - 2 - r * 0.42
+    _legs(c, cx, r, hem, h - 2, outfit)
+    dress = polygon_mask(c, [(cx - r * 0.45, top), (cx + r * 0.45, top), (cx + r * 1.0, hem), (cx - r * 1.0, hem)])
     d = ImageDraw.Draw(c.img)
     arm = c.s(r * 0.2)
     for sx in (-1, 1):

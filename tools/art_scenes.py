@@ -6,6 +6,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 import art_tiles
 from art_kit import (
+    LOGO_FONT_PATH,
     SCALE,
     Canvas,
     font,
@@ -53,9 +54,13 @@ def _sparkles(img, rnd, count, size):
     img.alpha_composite(layer)
 
 
+# The sky behind every screen, top to bottom.
+SKY = [(0, "#7fc8ff"), (0.55, "#b9a8ff"), (1, "#ffb6d9")]
+
+
 def background():
     """The shared backdrop of the menus and the game: a soft sky with floating bubbles."""
-    img = vertical_gradient((W, H), [(0, "#7fc8ff"), (0.55, "#b9a8ff"), (1, "#ffb6d9")])
+    img = vertical_gradient((W, H), SKY)
     rnd = Lcg(7)
     bands = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     d = ImageDraw.Draw(bands)
@@ -68,10 +73,33 @@ def background():
     return img
 
 
-def _logo():
-    pop = gradient_text("Pop", 120, "#fff6a0", "#ffa22e", "#7a1f4a", 12)
-    rush = gradient_text("Rush!", 104, "#ffffff", "#ff8fc4", "#7a1f4a", 11)
-    img = Image.new("RGBA", (max(pop.width, rush.width) + 40 * SCALE, pop.height + rush.height), (0, 0, 0, 0))
+# The logo's centre on the start picture, from the top; the page's loading screen puts its own
+# there too, so that one turns into the other.
+LOGO_Y = 250
+# How far the white glow behind the logo spreads: its blur radius.
+LOGO_GLOW = 18
+
+
+def glowing_logo():
+    """The logo over its soft white glow, at canvas scale (4 x), with room for the glow."""
+    name = logo()
+    margin = 3 * LOGO_GLOW * SCALE
+    img = Image.new("RGBA", (name.width + 2 * margin, name.height + 2 * margin), (0, 0, 0, 0))
+    glow = Image.new("L", img.size, 0)
+    glow.paste(name.getchannel("A"), (margin, margin))
+    light = Image.new("RGBA", img.size, (255, 255, 255, 0))
+    light.putalpha(glow.filter(ImageFilter.GaussianBlur(LOGO_GLOW * SCALE)).point(lambda a: a * 150 // 255))
+    img.alpha_composite(light)
+    img.alpha_composite(name, (margin, margin))
+    return img
+
+
+def logo():
+    """The game's name in the fat script face, at canvas scale (4 x)."""
+    pop = gradient_text("Pop", 120, "#fff6a0", "#ffa22e", "#7a1f4a", 12, face=LOGO_FONT_PATH)
+    rush = gradient_text("Rush!", 104, "#ffffff", "#ff8fc4", "#7a1f4a", 11, face=LOGO_FONT_PATH)
+    # the two words sit 30 left and right of the middle: room for both
+    img = Image.new("RGBA", (max(pop.width, rush.width) + 60 * SCALE, pop.height + rush.height), (0, 0, 0, 0))
     img.alpha_composite(pop, ((img.width - pop.width) // 2 - 30 * SCALE, 0))
     img.alpha_composite(rush, ((img.width - rush.width) // 2 + 30 * SCALE, pop.height - 36 * SCALE))
     return img
@@ -108,11 +136,7 @@ def start_picture():
         c.paste(t, x, y)
     for x, y, r in ((125, 452, 16), (265, 452, 12), (175, 426, 9), (430, 300, 10), (95, 40, 9)):
         c.fill(polygon_mask(c, star_points(x, y, r, r * 0.3, n=4)), "#ffffff")
-    logo = _logo()
-    glow, _ = c.mask()
-    glow.paste(logo.getchannel("A"), (round((W * SCALE - logo.width) / 2), round(250 * SCALE - logo.height / 2)))
-    c.fill(glow.filter(ImageFilter.GaussianBlur(18 * SCALE)), (255, 255, 255, 150))
-    c.paste_centered(logo, W / 2, 250)
+    c.paste_centered(glowing_logo(), W / 2, LOGO_Y)
     tag = text_layer("pop the groups, beat the clock", 24, fill="#ffffff", stroke="#7a1f4a", stroke_w=3)
     c.paste_centered(tag, W / 2, 410)
     img.alpha_composite(c.result())

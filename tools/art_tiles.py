@@ -93,20 +93,22 @@ def face(c, cx, cy, r, variant, ink):
             )
 
 
-def tile(colour, variant=1):
-    """One 64 x 64 tile picture: glossy rounded block carrying its symbol."""
+def tile(colour, variant=1, size=TILE):
+    """One tile picture, 64 x 64 on the board: glossy rounded block carrying its symbol. The
+    icons draw it larger, every length in proportion."""
     base, symbol = TILE_COLOURS[colour]
-    c = Canvas(TILE, TILE)
-    body = rounded_rect_mask(c, (1, 1, TILE - 1, TILE - 1), 14)
-    c.shadow(body, 0, 1.5, 1.2, (0, 0, 0, 70))
-    glossy(c, body, base, top_light=0.4, bottom_dark=0.28, border=2.2)
-    cx, cy, r = TILE / 2, TILE / 2 + 1, 19
+    k = size / TILE
+    c = Canvas(size, size)
+    body = rounded_rect_mask(c, (k, k, size - k, size - k), 14 * k)
+    c.shadow(body, 0, 1.5 * k, 1.2 * k, (0, 0, 0, 70))
+    glossy(c, body, base, top_light=0.4, bottom_dark=0.28, border=2.2 * k, soft=k)
+    cx, cy, r = size / 2, size / 2 + k, 19 * k
     sym = symbol_mask(c, symbol, cx, cy, r)
-    c.shadow(sym, 0, 1.6, 0.8, darker(base, 0.55)[:3] + (150,))
+    c.shadow(sym, 0, 1.6 * k, 0.8 * k, darker(base, 0.55)[:3] + (150,))
     c.fill(sym, darker(base, 0.5))
-    c.fill(shrink_mask(sym, 1.8), lighter(base, 0.9))
+    c.fill(shrink_mask(sym, 1.8 * k), lighter(base, 0.9))
     if colour == 1:
-        face(c, cx, cy + 1, r * 0.82, variant, darker(base, 0.55))
+        face(c, cx, cy + k, r * 0.82, variant, darker(base, 0.55))
     return c.result()
 
 

@@ -31,7 +31,13 @@ ORANGE = "#ff9b2e"
 BLUE = "#3d8ff0"
 GOLD = "#ffc928"
 PANEL_FRAME = 8  # how far in from the dialog panel's edges its face begins
-PANEL_TRAY = 64  # the height of the tray along the panel's bottom that holds the buttons
+PANEL_TRAY = 72  # the height of the tray along the panel's bottom that holds the buttons
+# The least a fingertip hits surely: a button's picture, which the game's menus take touches
+# on, is at least this wide and high, with a clear margin round a smaller drawn button.
+TOUCH = 60
+# The success dialog's girl stands just above its tray: her picture, 290 high at the panel's
+# middle, ends 60 above the panel's bottom.
+SUCCESS_GIRL_LIFT = PANEL_TRAY + 4 - 60
 
 
 def caption(w, h, text, top="#ffffff", bottom="#ffe27a", stroke="#8a2d5c"):
@@ -58,11 +64,17 @@ def pill(c, box, base, radius=None):
     return m
 
 
-def button(w, h, base, icon, label):
+def button(w, h, base, icon, label, main=False):
     """A glossy pill filling its picture, its shadow within it, with a white pictogram on
-    the left and a one-word label."""
+    the left and a one-word label. The `main` way on of a dialog wears a white rim."""
     c = Canvas(w, h)
-    pill(c, (1, 1, w - 1, h - 4), base)
+    if main:
+        rim = rounded_rect_mask(c, (0, 0, w, h - 3), (h - 3) / 2)
+        c.shadow(rim, 0, 2, 1.5, (0, 0, 0, 90))
+        c.fill(rim, "#ffffff")
+        pill(c, (2.5, 2.5, w - 2.5, h - 5.5), base)
+    else:
+        pill(c, (1, 1, w - 1, h - 4), base)
     mid = (h - 3) / 2
     r = h * 0.22
     icon(c, 8 + r, mid, r, "#ffffff")
@@ -82,6 +94,14 @@ def pad(img, left=0, top=0, right=0, bottom=0):
     out = Image.new("RGBA", (img.width + left + right, img.height + top + bottom), (0, 0, 0, 0))
     out.paste(img, (left, top))
     return out
+
+
+def touch_area(img, lift=0):
+    """The drawn button `img` in a picture at least TOUCH x TOUCH, drawn `lift` above the
+    picture's centre."""
+    w, h = max(img.width, TOUCH), max(img.height, TOUCH)
+    left, top = (w - img.width) // 2, (h - img.height) // 2 - lift
+    return pad(img, left=left, top=top, right=w - img.width - left, bottom=h - img.height - top)
 
 
 def round_button(size, base, icon, icon_scale=0.36):
@@ -186,13 +206,15 @@ def card(w, h, base):
     return c.result()
 
 
-def badge_play(size):
-    """The card's call to action: a round gold badge with an open lock."""
+def badge_play(size, disc):
+    """The card's call to action: a round gold badge with an open lock, `disc` across at the
+    top of its picture, whose bottom reaches down to the card's rim."""
     c = Canvas(size, size)
-    m = ellipse_mask(c, (2, 2, size - 2, size - 2))
+    x0, y0 = (size - disc) / 2, 2
+    m = ellipse_mask(c, (x0, y0, x0 + disc, y0 + disc))
     c.shadow(m, 0, 2, 2, (0, 0, 0, 100))
     glossy(c, m, GOLD, border=2.5)
-    art_icons.lock(c, size / 2 + 2, size / 2 + 3, size * 0.3, "#ffffff", opened=True)
+    art_icons.lock(c, size / 2 + 1.5, y0 + disc / 2 + 2.5, disc * 0.3, "#ffffff", opened=True)
     return c.result()
 
 
@@ -228,10 +250,11 @@ def big_star(size, lit):
     return c.result()
 
 
-def page_background(w, h):
-    """A page of the level grid: a soft translucent board with rounded corners."""
+def page_background(w, h, top):
+    """A page of the level grid: a soft translucent board with rounded corners, clear above
+    `top`, where the grid's first row of stars ends."""
     c = Canvas(w, h)
-    m = rounded_rect_mask(c, (12, 4, w - 12, h - 4), 26)
+    m = rounded_rect_mask(c, (12, top, w - 12, h - 4), 26)
     c.fill(m, (255, 255, 255, 170))
     c.fill(shrink_mask(m, 3), (255, 255, 255, 90))
     return c.result()
@@ -285,7 +308,7 @@ def ui_frames():
     # game scene HUD: captions left of their numbers at x 130 and 100
     f["game_limit_txt.png"] = caption(116, 40, "Target")
     f["game_score_txt.png"] = caption(92, 40, "Score")
-    f["pause.png"] = round_button(54, PINK, art_icons.pause)
+    f["pause.png"] = touch_area(round_button(54, PINK, art_icons.pause))
     f["progress_bg.png"] = progress(400, 20, False)
     f["progress_bar.png"] = progress(400, 20, True)
     f["combo.png"] = caption(124, 50, "Combo", top="#fff5a0", bottom="#ff9a2e", stroke="#8a2d10")
@@ -302,31 +325,39 @@ def ui_frames():
     f["game_btn_bang.png"] = prop_icon(72, "bang")
     f["game_btn_time.png"] = prop_icon(72, "time")
     # dialogs: panel 480 x 410, titles at (240..290, 355..365), button rows centred at
-    # (240, 30): three 100 wide 70 apart (pause, success) or two 120 apart (fail, at 0.9)
+    # (240, 30), 70 apart (pause, success: two 92 wide, the main way on 124) or 120 (fail, at
+    # 0.9); each drawn 6 above its picture's centre, in the middle of the tray
     f["normal_dialog.png"] = dialog_panel(480, 410)
     f["pause_dialog_title.png"] = ribbon_title(300, 58, "Paused", BLUE)
     f["fail_dialog_title.png"] = ribbon_title(300, 58, "Time's Up!", "#e8504a")
-    # placed at x 290, 50 right of the panel's centre: free room on the right centres the banner
-    f["success_dialog_title.png"] = pad(ribbon_title(280, 50, "Level Clear!", GREEN), right=100)
+    # placed at x 290, its banner drawn over the stars' row, centred at x 320, and clear of
+    # their tops
+    f["success_dialog_title.png"] = pad(ribbon_title(280, 50, "Level Clear!", GREEN), left=60, bottom=6)
     f["setting_title.png"] = ribbon_title(300, 58, "Settings", ORANGE)
     f["dialog_txt1.png"] = panel_text(250, 72, "Bomb: clears every tile\nof one colour", 22)
     f["dialog_txt2.png"] = panel_text(250, 72, "Clock: fills the timer\nback up to 30 seconds", 22)
-    f["again_btn.png"] = button(100, 44, ORANGE, art_icons.replay, "Again")
-    f["return_btn.png"] = button(100, 44, BLUE, art_icons.grid, "Menu")
-    f["resume_btn.png"] = button(100, 44, GREEN, art_icons.play, "Play")
-    f["next_btn.png"] = button(100, 44, GREEN, art_icons.forward, "Next")
-    # her picture's left edge is the panel's: she stands clear of its frame
-    f["success_girl.png"] = pad(girl(180, 290, "#5a3a2a", PINK, cheer=True), left=16)
+    f["again_btn.png"] = touch_area(button(92, 44, ORANGE, art_icons.replay, "Again"), lift=6)
+    f["return_btn.png"] = touch_area(button(92, 44, BLUE, art_icons.grid, "Menu"), lift=6)
+    f["resume_btn.png"] = touch_area(button(124, 48, GREEN, art_icons.play, "Play", main=True), lift=6)
+    f["next_btn.png"] = touch_area(button(124, 48, GREEN, art_icons.forward, "Next", main=True), lift=6)
+    # her picture, 290 high at the panel's middle, has its left edge on the panel's: she
+    # stands clear of its frame, on the tray
+    f["success_girl.png"] = pad(
+        girl(180, 290 - SUCCESS_GIRL_LIFT, "#5a3a2a", PINK, cheer=True), left=16, bottom=SUCCESS_GIRL_LIFT
+    )
     f["success_star_ok.png"] = big_star(62, True)
     f["success_star_bg.png"] = big_star(62, False)
     f["succcess_socre.png"] = panel_text(90, 36, "Score", 28)
     f["succcess_bast.png"] = panel_text(90, 36, "Best", 28)
-    # option dialog: captions at x 150, switches 40 high stacked 40 apart at x 330
-    f["setting_words_1.png"] = panel_text(160, 40, "Sound", 30)
-    f["setting_words_2.png"] = panel_text(160, 40, "Music", 30)
-    f["setting_btn_open.png"] = toggle(108, 40, True)
-    f["setting_btn_close.png"] = toggle(108, 40, False)
-    f["setting_submit.png"] = button(120, 44, GREEN, art_icons.play, "OK")
+    # option dialog: captions at x 150, 80 apart; switches at x 330 stacked 40 apart, so 100
+    # apart in their pictures of TOUCH: each caption is drawn 10 off its picture's centre,
+    # beside its switch. The OK button's picture is centred 10 below its own height, drawn
+    # 4 below that, in the tray.
+    f["setting_words_1.png"] = pad(panel_text(160, 40, "Sound", 30), top=20)
+    f["setting_words_2.png"] = pad(panel_text(160, 40, "Music", 30), bottom=20)
+    f["setting_btn_open.png"] = touch_area(toggle(108, 40, True))
+    f["setting_btn_close.png"] = touch_area(toggle(108, 40, False))
+    f["setting_submit.png"] = touch_area(button(140, 48, GREEN, art_icons.play, "OK", main=True), lift=-4)
     # start screen prompt, its picture's bottom on the screen's: it pulses to 1.5 x about its
     # centre, so at most 320 wide and with a sixth of its height free below
     f["start_butn.png"] = pad(button(280, 76, PINK, art_icons.play, "Tap to Start"), bottom=16)
@@ -341,12 +372,14 @@ def ui_frames():
     ):
         f[f"choice_item_txt{i}.png"] = mode_title(236, 80, word, sub, colour)
     f["choice_item_num_txt.png"] = plate(140, 44)
-    f["choice_item_unlock.png"] = badge_play(64)
+    # the badge's picture at (395, 40) reaches the card's rim: the badge is drawn at its top
+    f["choice_item_unlock.png"] = badge_play(64, 52)
     # level choice
     f["exit.png"] = round_button(64, BLUE, art_icons.back)
     f["setting.png"] = round_button(64, ORANGE, art_icons.gear, icon_scale=0.34)
     f["level_pageView_title.png"] = caption(320, 52, "Choose a Level")
-    f["level_pageView_bg.png"] = page_background(480, 580)
+    # the first row's stars end 100 below the page's top
+    f["level_pageView_bg.png"] = page_background(480, 580, top=86)
     f["level_dot_bg.png"] = dot(24, False)
     f["level_dot_s.png"] = dot(24, True)
     f["level_page_lock_btn.png"] = level_button(92, 84, True)

@@ -6,7 +6,6 @@ The output is deterministic: the same packages give the same bytes.
 """
 
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -18,8 +17,14 @@ import particles  # noqa: E402
 import sheet  # noqa: E402
 import sounds  # noqa: E402
 from art_kit import FONT_PATH, save_jpg, save_png  # noqa: E402
+from fontTools import subset  # noqa: E402
+from fontTools.ttLib import TTFont  # noqa: E402
 
-FONT_LICENCE = "/usr/share/doc/fonts-leckerli-one/copyright"
+FONT_LICENCE = "/usr/share/doc/fonts-eurofurence/copyright"
+# The game's TrueType font is the caption face cut to Latin-1, every letter a label can show:
+# a third of the face's bytes, which the page downloads.
+SHIPPED_FONT_CHARACTERS = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+LICENCE_NOTE = "fonts/Marker Felt.ttf is eurofurence bold by tobias b köhler, cut to Latin-1.\n\n"
 
 
 def write_bytes(out, name, data):
@@ -51,10 +56,23 @@ def make_images(out):
         save_png(strip, os.path.join(out, name))
 
 
+def shipped_font():
+    """The caption face as the game ships it: Latin-1 only, its names and licence kept."""
+    face = TTFont(FONT_PATH, recalcTimestamp=False)
+    options = subset.Options()
+    options.name_IDs = ["*"]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=SHIPPED_FONT_CHARACTERS)
+    subsetter.subset(face)
+    return face
+
+
 def make_fonts(out):
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
-    shutil.copyfile(FONT_PATH, os.path.join(out, "fonts/Marker Felt.ttf"))
-    shutil.copyfile(FONT_LICENCE, os.path.join(out, "fonts/LICENSE-LeckerliOne.txt"))
+    shipped_font().save(os.path.join(out, "fonts/Marker Felt.ttf"))
+    with open(FONT_LICENCE, encoding="utf-8") as f:
+        licence = f.read()
+    write_bytes(out, "fonts/LICENSE-eurofurence.txt", (LICENCE_NOTE + licence).encode("utf-8"))
 
 
 def make_sounds(out):

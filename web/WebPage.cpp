@@ -62,6 +62,12 @@ EMSCRIPTEN_KEEPALIVE void poprush_resize(int width, int height) {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void poprush_hold_in_background(int held) {
+    if (!g_over) {
+        g_window->holdInBackground(held != 0);
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void poprush_back_key() {
     if (!g_over) {
         g_window->releaseBackKey();

@@ -19,6 +19,9 @@ class SdlWindow;
 ///     Module._poprush_frame_count()   the frames run so far
 ///     Module._poprush_resize(w, h)    gives the canvas w x h pixels (its backing store)
 ///     Module._poprush_back_key()      releases the back key
+///     Module._poprush_hold_in_background(held)
+///                                     holds the game in the background while held (a phone
+///                                     on its side), as a hidden page is
 ///     Module.firstFrameAt             performance.now() when the first frame was drawn
 ///     Module.storage                  { copying, copies }: the copies to the browser's storage
 ///     Module.onGameStarted()          called once the game runs, to size the canvas

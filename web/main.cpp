@@ -11,6 +11,8 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/platform/Device.h"
+#include "web/WebDevice.h"
 #include "web/WebPage.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     window->setTraceInput(options.traceInput);
+    WebDevice device;
+    engine::Device::getInstance()->setBackend(&device);
     // The page runs the loop from here on: main's stack, which the loop lives on, stays.
     WindowLoop loop(options, script, *window);
     WebPage::run(loop, *window, options.pageSteps);

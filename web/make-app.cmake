@@ -10,7 +10,7 @@
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${APP})
-file(MAKE_DIRECTORY ${APP}/icons)
+file(MAKE_DIRECTORY ${APP}/icons ${APP}/art)
 
 # Copies `source` into APP as `folder`NAME.HASH.EXT; sets `variable` to that name.
 function(place_hashed source folder variable)
@@ -30,6 +30,8 @@ place_hashed(${program_dir}/${program_name}.wasm "" PROGRAM_WASM)
 place_hashed(${program_dir}/${program_name}.data "" PROGRAM_DATA)
 place_hashed(${PAGE}/page.js "" PAGE_JS)
 place_hashed(${PAGE}/page.css "" PAGE_CSS)
+place_hashed(${PAGE}/art/logo.webp art/ LOADING_LOGO)
+place_hashed(${PAGE}/art/turn.webp art/ TURN_PICTURE)
 foreach(icon 192 512 maskable-512)
   string(MAKE_C_IDENTIFIER "ICON_${icon}" variable)
   string(TOUPPER ${variable} variable)
@@ -43,7 +45,7 @@ configure_file(${PAGE}/manifest.webmanifest ${APP}/manifest.webmanifest @ONLY)
 
 # What the page needs offline: itself (as the folder, its start URL), its manifest, its
 # icon and every file it loads. The phone keeps the larger icons when the app is installed.
-set(precached manifest.webmanifest ${ICON_192} ${PAGE_CSS} ${PAGE_JS} ${PROGRAM_JS}
+set(precached manifest.webmanifest ${ICON_192} ${LOADING_LOGO} ${TURN_PICTURE} ${PAGE_CSS} ${PAGE_JS} ${PROGRAM_JS}
   ${PROGRAM_WASM} ${PROGRAM_DATA})
 file(SHA256 ${APP}/index.html contents)
 set(PRECACHE "\"./\"")
@@ -58,7 +60,7 @@ configure_file(${PAGE}/sw.js ${APP}/sw.js @ONLY)
 
 file(GLOB_RECURSE served LIST_DIRECTORIES false ${APP}/*)
 foreach(file ${served})
-  if(NOT file MATCHES "\\.png$")
+  if(NOT file MATCHES "\\.(png|webp)$")
     execute_process(COMMAND ${ZOPFLI} --gzip ${file} COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${BROTLI} --best --keep ${file}
       COMMAND_ERROR_IS_FATAL ANY)

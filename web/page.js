@@ -10,10 +10,9 @@ const canvas = document.getElementById("canvas");
 const phone = document.getElementById("phone");
 const message = document.getElementById("message");
 
-// Shows `text` where the loading bar was, with a button to start again when `again`.
+// Shows `text` over the game, with a button to start again when `again`.
 function say(text, again) {
   document.getElementById("status").textContent = text;
-  document.getElementById("bar").hidden = true;
   document.getElementById("again").hidden = !again;
   message.hidden = false;
 }
@@ -22,9 +21,19 @@ document.getElementById("again").addEventListener("click", () => location.reload
 // The bytes of the module and the assets as they arrive, and of the program's script once
 // it is in; the bar is full when all of them are.
 const download = { loaded: 0, total: Number(files.moduleBytes) + Number(files.assetsBytes) };
+const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
 function showProgress() {
-  document.getElementById("filled").style.width =
-    ((100 * download.loaded) / download.total).toFixed(1) + "%";
+  const percent = Math.min(100, (100 * download.loaded) / download.total).toFixed(1);
+  document.getElementById("filled").style.width = percent + "%";
+  document.getElementById("loading").setAttribute("aria-valuenow", percent);
+  document.getElementById("count").textContent =
+    `${megabytes(download.loaded)} of ${megabytes(download.total)} MB`;
+}
+showProgress();
+
+// The loading screen goes with the game's first frame, drawn in the same animation frame.
+function endLoading() {
+  requestAnimationFrame(() => (document.getElementById("loading").hidden = true));
 }
 
 // The response of `url`, its body counted into the download as it streams in.
@@ -56,13 +65,11 @@ var Module = {
   // The game decodes its own pictures and sounds.
   noImageDecoding: true,
   noAudioDecoding: true,
-  // Emscripten says "" once the game runs.
-  setStatus(text) {
-    message.hidden = text === "";
-  },
   onGameStarted() {
     gameRunning = true;
     fitCanvas();
+    followOrientation();
+    endLoading();
   },
   onGameEnded() {
     gameEnded = true;
@@ -93,6 +100,21 @@ function fitCanvas() {
 }
 fitCanvas();
 window.addEventListener("resize", fitCanvas);
+
+// A phone held sideways shows the game too small to play: a picture asks to turn it upright,
+// and the game waits behind it in the background, as when the page is hidden, until the
+// phone is upright again. A tablet on its side, taller than any phone, plays as it is.
+const sideways = matchMedia(
+  "(orientation: landscape) and (pointer: coarse) and (max-height: 540px)",
+);
+function followOrientation() {
+  document.body.classList.toggle("sideways", sideways.matches);
+  if (gameRunning && !gameEnded) {
+    Module._poprush_hold_in_background(sideways.matches ? 1 : 0);
+  }
+}
+followOrientation();
+sideways.addEventListener("change", followOrientation);
 
 canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 canvas.addEventListener("webglcontextlost", (event) => {

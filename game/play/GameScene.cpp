@@ -27,6 +27,8 @@
 namespace {
 
 constexpr float kLevelSeconds = 30.0f;
+// The score's digits stand as large as the target's above them (cells of 25 x 30).
+constexpr float kScoreScale = 1.25f;
 
 engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font, int width,
                               int height, const engine::Vec2& position, int tag) {
@@ -80,8 +82,10 @@ void GameScene::addHud() {
     addNumber(this, data->getCurrentLevel(), "fonts/number_font03.png", 55, 59, {340, 760},
               kTagLevel)
         ->setColor(engine::Color3B(255, 255, 0));
-    addNumber(this, 0, "fonts/number_font02.png", 20, 24, {100, 740}, kTagScore)
-        ->setAnchorPoint({0, 0.5f});
+    engine::LabelAtlas* score =
+        addNumber(this, 0, "fonts/number_font02.png", 20, 24, {100, 740}, kTagScore);
+    score->setAnchorPoint({0, 0.5f});
+    score->setScale(kScoreScale);
     addNumber(this, data->getLimitScore(), "fonts/number_font01.png", 25, 30, {130, 780},
               kTagTarget)
         ->setAnchorPoint({0, 0.5f});

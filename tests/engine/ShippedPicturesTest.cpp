@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Value.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/storage/FileUtils.h"
 #include "tests/engine/backend/PictureFiles.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/LogCapture.h"
@@ -33,7 +35,12 @@ TEST_F(ShippedPicturesTest, SheetFramesAndImagesHaveTheirSizes) {
     ASSERT_GT(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist"), 0);
     Sprite* tile = Sprite::createWithSpriteFrameName("01-1.png");
     EXPECT_EQ(tile->getContentSize(), Size(64, 64));
-    EXPECT_EQ(tile->getTexture()->getContentSize(), Size(1024, 1636));
+    const Size& sheet = tile->getTexture()->getContentSize();
+    ValueMap plist = FileUtils::getInstance()->getValueMapFromFile("img/all.plist");
+    EXPECT_EQ(plist["metadata"].asValueMap().at("size").asString(),
+              "{" + std::to_string(static_cast<int>(sheet.width)) + "," +
+                  std::to_string(static_cast<int>(sheet.height)) + "}")
+        << "the sheet's picture has the size its frame list says";
     EXPECT_EQ(Sprite::create("img/background.jpg")->getContentSize(), Size(480, 800));
     EXPECT_EQ(Sprite::create("effect/lizi_1.png")->getContentSize(), Size(128, 128));
     EXPECT_TRUE(logs.lines().empty()) << logs.lines()[0];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
 #include "tests/engine/fakes/DrawingFixture.h"
@@ -141,11 +143,13 @@ TEST_F(SpriteFrameCacheTest, RotatedOrDamagedFramesAreLeftOutWithOneLine) {
 }
 
 TEST_F(SpriteFrameCacheTest, TheShippedSheetLoadsWhole) {
-    loader.addImage("all.png", Size(1024, 1640));
-    size_t frames = FileUtils::getInstance()
-                        ->getValueMapFromFile("img/all.plist")["frames"]
-                        .asValueMap()
-                        .size();
+    ValueMap shipped = FileUtils::getInstance()->getValueMapFromFile("img/all.plist");
+    Size size;
+    ASSERT_EQ(std::sscanf(shipped["metadata"].asValueMap().at("size").asString().c_str(), "{%f,%f}",
+                          &size.width, &size.height),
+              2);
+    loader.addImage("all.png", size);
+    size_t frames = shipped["frames"].asValueMap().size();
     ASSERT_GT(frames, 0u);
     EXPECT_EQ(cache()->addSpriteFramesWithFile("img/all.plist"), static_cast<int>(frames));
     EXPECT_TRUE(logs.lines().empty());

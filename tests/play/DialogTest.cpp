@@ -69,9 +69,6 @@ std::string describe(const engine::Rect& r) {
     return out.str();
 }
 
-// The panel's face, where its content belongs, begins this far in from its picture's edges.
-constexpr float kPanelFrame = 8;
-
 TEST_F(DialogTest, ATouchBesideTheButtonsDoesNothing) {
     // The panel, the dim, and where the board, the pause button and the props lie beneath.
     const engine::Vec2 points[] = {{240, 400}, {240, 250}, {20, 20}, {100, 150},
@@ -142,17 +139,16 @@ TEST_F(DialogTest, ButtonsActDuringThePopInAndLeadWhereTheySay) {
     }
 }
 
-// Both pictures of every button, the normal and the pressed one, at the panel's full size.
-TEST_F(DialogTest, EveryButtonLiesInsideThePanelsFrame) {
+// Both pictures of every button, the normal and the pressed one, at the panel's full size:
+// a picture's clear margin, which makes the button as large as a fingertip, may reach over
+// the panel's frame but not beyond the panel.
+TEST_F(DialogTest, EveryButtonLiesOnThePanel) {
     for (const char* kind : kKinds) {
         open(kind);
         m_harness.advance(1.0f);
         engine::Sprite* panel = m_harness.findSpritesWithFrame("normal_dialog.png").front();
         ASSERT_EQ(panel->getScale(), 1.0f) << kind;
         const engine::Rect outer = placedRect(panel);
-        const engine::Rect face(outer.getMinX() + kPanelFrame, outer.getMinY() + kPanelFrame,
-                                outer.size.width - 2 * kPanelFrame,
-                                outer.size.height - 2 * kPanelFrame);
         auto buttons = m_harness.findAll<engine::MenuItemImage>(panel);
         EXPECT_EQ(buttons.size(), std::string(kind) == "fail" ? 2u : 3u) << kind;
         for (engine::MenuItemImage* button : buttons) {
@@ -160,10 +156,10 @@ TEST_F(DialogTest, EveryButtonLiesInsideThePanelsFrame) {
                 auto* picture = dynamic_cast<engine::Sprite*>(image);
                 ASSERT_NE(picture, nullptr) << kind;
                 const engine::Rect placed = placedRect(picture);
-                EXPECT_TRUE(face.containsPoint(placed.origin) &&
-                            face.containsPoint({placed.getMaxX(), placed.getMaxY()}))
+                EXPECT_TRUE(outer.containsPoint(placed.origin) &&
+                            outer.containsPoint({placed.getMaxX(), placed.getMaxY()}))
                     << kind << " " << picture->getSpriteFrameName() << " at " << describe(placed)
-                    << ", the panel's face " << describe(face);
+                    << ", the panel " << describe(outer);
             }
         }
     }

@@ -59,6 +59,26 @@ export async function stopBotStage({ browser, server }) {
   await server?.close();
 }
 
+/// The desktop's screenshots, in `scratch`, of `steps` (script lines) over `frames` frames
+/// at `size`: the folder that holds them.
+export async function desktopScriptRun(
+  scratch, name, steps, frames, { every = 30, size = "480x800" } = {},
+) {
+  const shots = path.join(scratch, name);
+  const script = path.join(scratch, `${name}.txt`);
+  await fs.writeFile(script, steps.join("\n") + "\n");
+  await runDesktop(path.join(scratch, `${name}-data`), [
+    "--script", script, "--frames", String(frames), "--every", String(every),
+    "--size", size, "--screenshot-dir", shots,
+  ]);
+  return shots;
+}
+
+/// The bot's taps of its run `desktop` before `frame`, as script lines.
+export function botTapsBefore(desktop, frame) {
+  return desktop.taps.filter((s) => s.frame < frame).map((s) => `${s.frame} tap ${s.x} ${s.y}`);
+}
+
 /// The frame of the bot's first tap on a board.
 export function firstBoardTap(desktop) {
   const tap = desktop.taps.find((step) => step.mark === "board");

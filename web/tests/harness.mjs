@@ -156,6 +156,14 @@ export const phone = {
   hasTouch: true,
 };
 
+/// A narrower phone: 360 x 780 CSS pixels at a device pixel ratio of 3, touch, mobile.
+export const smallPhone = {
+  viewport: { width: 360, height: 780 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+};
+
 /// Headless Chromium on the profile folder `profile`, kept from one launch to the next as
 /// a person's browser keeps its own (service workers, caches, IndexedDB), with the
 /// game's canvas at 480 x 800 CSS pixels unless `device` says otherwise.
@@ -211,6 +219,19 @@ export function dataFiles(page) {
         .map((name) => [name, FS.readFile(`/data/${name}`, { encoding: "utf8" })]),
     ),
   );
+}
+
+/// Makes `page` hidden or shown as a browser does when its tab goes out of sight or comes
+/// back (headless Chromium keeps every page visible): the document's state and its event.
+export function setHidden(page, hidden) {
+  return page.evaluate((isHidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true,
+      get: () => (isHidden ? "hidden" : "visible"),
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
 }
 
 /// Runs `count` frames of a page started with --page-steps; returns the frames run so far.

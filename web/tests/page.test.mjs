@@ -46,7 +46,8 @@ test("the page loads, draws its first frame and goes on drawing, with no console
   await page.waitForFunction(() => Module.firstFrameAt !== undefined);
   const frames = await page.evaluate(() => Module._poprush_frame_count());
   await page.waitForFunction((n) => Module._poprush_frame_count() >= n + 30, frames);
-  assert.ok(await page.locator("#message").isHidden(), "the loading bar has gone");
+  assert.ok(await page.locator("#loading").isHidden(), "the loading screen has gone");
+  assert.ok(await page.locator("#message").isHidden(), "no message is shown");
   const box = await page.locator("#canvas").boundingBox();
   assert.deepEqual([box.width, box.height], [480, 800], "the phone view fills the window");
   assert.deepEqual(page.errors, []);

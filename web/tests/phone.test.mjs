@@ -5,11 +5,12 @@
 // of the same steps.
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
   assertShows,
+  botTapsBefore,
+  desktopScriptRun,
   firstBoardTap,
   pageSteps,
   startBotStage,
@@ -21,8 +22,8 @@ import {
   openGame,
   phone,
   replay,
-  runDesktop,
   runFrames,
+  setHidden,
 } from "./harness.mjs";
 
 let scratch;
@@ -36,39 +37,12 @@ before(async () => {
 
 after(() => stopBotStage({ browser, server }));
 
-/// The desktop's screenshots of `steps` (script lines) over `frames` frames at `size`.
-async function desktopRun(name, steps, frames, { every = 30, size = "480x800" } = {}) {
-  const shots = path.join(scratch, name);
-  const script = path.join(scratch, `${name}.txt`);
-  await fs.writeFile(script, steps.join("\n") + "\n");
-  await runDesktop(path.join(scratch, `${name}-data`), [
-    "--script", script, "--frames", String(frames), "--every", String(every),
-    "--size", size, "--screenshot-dir", shots,
-  ]);
-  return shots;
-}
-
-/// The bot's taps before `frame`, as script lines.
-function tapsBefore(frame) {
-  return desktop.taps.filter((s) => s.frame < frame).map((s) => `${s.frame} tap ${s.x} ${s.y}`);
-}
+const desktopRun = (...args) => desktopScriptRun(scratch, ...args);
+const tapsBefore = (frame) => botTapsBefore(desktop, frame);
 
 // At a phone's pixels the pictures are scaled up more than twice, and along their edges
 // WebGL's filtering and SDL's software scaling part further than at the design size.
 const scaledTolerance = 48;
-
-/// Makes `page` hidden or shown as a browser does when its tab goes out of sight or comes
-/// back (headless Chromium keeps every page visible): the document's state and its event.
-function setHidden(page, hidden) {
-  return page.evaluate((isHidden) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => isHidden });
-    Object.defineProperty(document, "visibilityState", {
-      configurable: true,
-      get: () => (isHidden ? "hidden" : "visible"),
-    });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-}
 
 describe("the canvas fills the screen at 3:5, drawn at the screen's pixels", () => {
   const screens = [

@@ -75,13 +75,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(View& view) {
     int h = static_cast<int>(std::lround(frame.height * zoom));
 #ifdef __EMSCRIPTEN__
     // A page's canvas keeps its pixels and the page scales it; a resizable one would take
-    // the size the page gives it.
+    // the size the page gives it. The page keeps its own title: SDL would hand the view's
+    // to the browser's tab.
     const Uint32 flags = 0;
+    const char* title = nullptr;
 #else
     const Uint32 flags = SDL_WINDOW_RESIZABLE;
+    const char* title = view.getViewName().c_str();
 #endif
-    SDL_Window* window = SDL_CreateWindow(view.getViewName().c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         log("window: cannot open a %d x %d window: %s", w, h, SDL_GetError());
         return nullptr;
@@ -268,12 +271,12 @@ void SdlWindow::handleWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:  // a browser tab out of sight
             endMouseTouch();
-            enterBackground();
+            setAway(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            enterForeground();
+            setAway(false);
             break;
         default:
             break;
@@ -327,18 +330,26 @@ void SdlWindow::finger(const SDL_Event& event) {
     }
 }
 
-void SdlWindow::enterBackground() {
-    Application* app = Application::getInstance();
-    if (!m_inBackground && app) {
-        m_inBackground = true;
-        app->applicationDidEnterBackground();
-    }
+void SdlWindow::holdInBackground(bool held) {
+    m_held = held;
+    followBackground();
 }
 
-void SdlWindow::enterForeground() {
+void SdlWindow::setAway(bool away) {
+    m_away = away;
+    followBackground();
+}
+
+void SdlWindow::followBackground() {
     Application* app = Application::getInstance();
-    if (m_inBackground && app) {
-        m_inBackground = false;
+    const bool background = m_away || m_held;
+    if (!app || background == m_inBackground) {
+        return;
+    }
+    m_inBackground = background;
+    if (background) {
+        app->applicationDidEnterBackground();
+    } else {
         app->applicationWillEnterForeground();
     }
 }

@@ -55,6 +55,10 @@ public:
     /// A release of the back key, as the keyboard's Escape and a phone's back key give (in a
     /// page, also the back gesture of an installed app).
     void releaseBackKey();
+    /// Keeps the game in the background while `held` (a page on a phone held sideways, under
+    /// a picture asking to turn it), whatever the window's own state; let go, the game comes
+    /// back to the foreground unless the window itself is away.
+    void holdInBackground(bool held);
     /// Waits until the next frame is due at the director's frame interval.
     void waitForNextFrame();
     /// Waits up to a tenth of a second for an event (while the game is in the background).
@@ -83,8 +87,11 @@ private:
     void finger(const SDL_Event& event);
     /// Ends touch 0 where the mouse was last seen, when it is down.
     void endMouseTouch();
-    void enterBackground();
-    void enterForeground();
+    /// The window is out of sight or has lost focus (`away`), or is back.
+    void setAway(bool away);
+    /// Sends the application its background or foreground call when the two reasons to be
+    /// in the background, away and held, have come to say otherwise than before.
+    void followBackground();
 
     SDL_Window* m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
@@ -96,6 +103,8 @@ private:
     bool m_mouseDown = false;
     Vec2 m_lastMouse;
     std::map<int64_t, int> m_fingers;  // SDL finger id -> touch id
+    bool m_away = false;               // out of sight, minimised or without focus
+    bool m_held = false;               // held in the background by holdInBackground()
     bool m_inBackground = false;
     bool m_traceInput = false;
     uint64_t m_nextFrame = 0;

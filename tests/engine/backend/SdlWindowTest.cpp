@@ -242,6 +242,24 @@ TEST_F(SdlWindowTest, FocusMinimisingAndHidingSendTheAppToTheBackgroundOnce) {
               (Steps{"background", "foreground", "background", "foreground", "background"}));
 }
 
+// A phone held sideways holds the page's game in the background; a hidden page coming back
+// still held stays there, and the game comes back only when neither holds.
+TEST_F(SdlWindowTest, AHoldKeepsTheAppInTheBackgroundUntilItAndTheWindowLetGo) {
+    ASSERT_NE(window, nullptr);
+    CountingApp app;
+    window->holdInBackground(true);
+    window->holdInBackground(true);
+    feed({windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)});
+    EXPECT_EQ(app.steps, Steps{"background"});
+    window->holdInBackground(false);
+    EXPECT_EQ(app.steps, (Steps{"background", "foreground"}));
+    feed({windowEvent(SDL_WINDOWEVENT_HIDDEN)});
+    window->holdInBackground(true);
+    window->holdInBackground(false);
+    EXPECT_EQ(app.steps, (Steps{"background", "foreground", "background"}))
+        << "let go while hidden, it waits for the window";
+}
+
 TEST_F(SdlWindowTest, QuitEndsTheLoop) {
     ASSERT_NE(window, nullptr);
     SDL_Event quit{};
