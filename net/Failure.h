@@ -14,7 +14,6 @@ struct Failure {
         HttpStatus,        // code: the status, neither 200 nor 206
         NotHttp,           // the answer does not begin with an HTTP/1.x status line
         HeadTooLong,       // the answer's head does not fit the receive buffer
-        BareLineFeed,      // a line of the answer's head ends in LF without CR
         BadResponse,       // the response cannot be read
         DifferentLengths,  // the response gives two different body lengths
         UnknownCoding,     // detail: the Transfer-Encoding, which is not "chunked"

@@ -39,7 +39,6 @@ struct HeadRefusal {
 const HeadRefusal kHeadRefusals[] = {
     {HeadError::NotHttp, "no HTTP/1.x status line", Failure::Kind::NotHttp},
     {HeadError::TooLong, "head longer than the receive buffer", Failure::Kind::HeadTooLong},
-    {HeadError::BareLineFeed, "a head line ended by LF alone", Failure::Kind::BareLineFeed},
     {HeadError::BadContentLength, "bad Content-Length", Failure::Kind::BadResponse},
     {HeadError::DifferentLengths, "two different Content-Length values",
      Failure::Kind::DifferentLengths},

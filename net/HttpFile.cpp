@@ -264,11 +264,7 @@ void HttpFile::onHttpEvent(void* self, HTTPNOTIFY event, void* param) {
             file->onComplete();
             break;
         case HTTP_NOTIFY_ERROR:
-            if (file->m_client.failure().kind == Failure::Kind::WrongRange) {
-                file->refuseRange(file->m_client.failure());
-            } else {
-                file->failWith(file->m_client.failure());
-            }
+            file->onFailed(file->m_client.failure());
             break;
         case HTTP_NOTIFY_CLOSED:
             file->onClosed();
@@ -305,6 +301,35 @@ void HttpFile::onData(const HTTP_PIECE* piece) {
     m_timeoutMs = m_nextPieceTimeoutMs;
 }
 
+void HttpFile::onFailed(const Failure& why) {
+    bool nothingAfter =
+        why.kind == Failure::Kind::HttpStatus && why.code == HttpResponseHead::kRangeNotSatisfiable;
+    if (nothingAfter) {
+        onNothingAfter(why);
+    } else if (why.kind == Failure::Kind::WrongRange) {
+        refuseRange(why);
+    } else {
+        failWith(why);
+    }
+}
+
+// A 416 to a request for the bytes after the file: the server has none. The file is whole when
+// the server's length for it is what the file holds (and what an earlier answer gave); any other
+// length means the file is not the start of the server's, like a 206 that does not go on with it.
+void HttpFile::onNothingAfter(const Failure& why) {
+    int total = m_client.rangeTotal();
+    bool whole = m_rangeStart > 0 && total == m_received && (!m_totalKnown || total == m_total);
+    if (!whole) {
+        refuseRange(why);
+        return;
+    }
+    LOG_INFO("HttpFile: %s holds the whole file of %d bytes already", m_tmpName, total);
+    m_total = total;
+    m_totalKnown = true;
+    NotifyEvent(HTTP_FILE_SIZE, intParam(m_total));
+    onComplete();
+}
+
 // The watchdog repeats the request once the silence runs out; the owner may ask sooner.
 void HttpFile::onClosed() {
     if (m_file && reportProgress()) {
@@ -333,9 +358,9 @@ bool HttpFile::acceptAnswer() {
     return true;
 }
 
-// A 206 that does not go on with the file: the whole file is asked for once (and the file
-// starts over when it comes), and a second such answer fails the download. What the file holds
-// stays until then.
+// A 206 that does not go on with the file, or a 416 that does not find it whole: the whole file
+// is asked for once (and the file starts over when it comes), and a second such answer fails the
+// download. What the file holds stays until then.
 void HttpFile::refuseRange(Failure why) {
     if (m_rangeStart > 0 && !m_askedWhole) {
         LOG_INFO(

@@ -34,7 +34,8 @@ typedef void (*HttpFileCallback)(void* userData, HTTP_FILE_EVENT event, void* pa
 /// this user's, never a link. A watchdog repeats the request after 60 s without
 /// a first piece or 10 s without a further byte (setTimeouts changes both),
 /// without end; with resume on, the repeat asks only for the missing bytes, and
-/// takes only the rest of the same file. A connection that closes early is told
+/// takes only the rest of the same file (a 416 that gives the file's length as
+/// the bytes it holds makes it whole). A connection that closes early is told
 /// to the owner, who may ask again at once or after a pause. PROGRESS counts
 /// only bytes that are in the file. Runs on the thread of its tick source.
 ///
@@ -108,6 +109,8 @@ private:
     void onData(const HTTP_PIECE* piece);
     void onClosed();
     void onComplete();
+    void onFailed(const Failure& why);
+    void onNothingAfter(const Failure& why);
     bool acceptAnswer();
     void refuseRange(Failure why);
     bool reportProgress();

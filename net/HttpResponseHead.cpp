@@ -64,8 +64,14 @@ HeadError HttpResponseHead::parse(const char* head, int len, int rangeStart) {
     const char* end = head + len;
     const char* line = head;
     while (m_state != State::Done && line < end) {
-        const char* cr = static_cast<const char*>(memchr(line, '\r', end - line));
-        const char* lineEnd = cr ? cr : end;
+        const char* lf = static_cast<const char*>(memchr(line, '\n', end - line));
+        const char* next = lf ? lf + 1 : end;
+        // HTTP/1.1 lets a recipient take LF alone for a line's end, as curl and browsers do; a CR
+        // anywhere else is no line end and stays in the line.
+        const char* lineEnd = lf ? lf : end;
+        if (lineEnd > line && lineEnd[-1] == '\r') {
+            --lineEnd;
+        }
         HeadError error = HeadError::None;
         if (m_state == State::StatusLine) {
             error = readStatusLine(line, lineEnd);
@@ -77,7 +83,7 @@ HeadError HttpResponseHead::parse(const char* head, int len, int rangeStart) {
         if (error != HeadError::None) {
             return error;
         }
-        line = (cr && end - cr >= 2) ? cr + 2 : end;
+        line = next;
     }
     return statusOk() ? checkFraming() : HeadError::None;
 }
@@ -93,11 +99,19 @@ HeadError HttpResponseHead::readStatusLine(const char* line, const char* end) {
         return HeadError::NotHttp;
     }
     m_statusCode = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
-    m_state = statusOk() ? State::Fields : State::Done;
+    m_state = statusOk() || m_statusCode == kRangeNotSatisfiable ? State::Fields : State::Done;
     return HeadError::None;
 }
 
 HeadError HttpResponseHead::readField(const char* line, const char* end) {
+    if (m_statusCode == kRangeNotSatisfiable) {
+        // Of a refusal only the resource's length counts; its other fields frame an error page
+        // that nobody reads.
+        if (const char* value = fieldValue(line, end, "Content-Range:")) {
+            readUnsatisfiedRange(value, end);
+        }
+        return HeadError::None;
+    }
     // A 200 answer carries the whole resource, also to a ranged request whose range was ignored;
     // a 206 carries the part its Content-Range names, whatever Content-Length says (a 206 to a
     // request without a range is refused once the head is read).
@@ -163,6 +177,18 @@ HeadError HttpResponseHead::readContentRange(const char* value, const char* end)
     m_contentLength = total - first;
     m_lengthKnown = true;
     return HeadError::None;
+}
+
+// "bytes */total": the owner may hold the whole resource already when the total is where its
+// request started. Any other form leaves the total unknown.
+void HttpResponseHead::readUnsatisfiedRange(const char* value, const char* end) {
+    const char kForm[] = "bytes */";
+    const int formLen = sizeof kForm - 1;
+    int total = 0;
+    if (end - value > formLen && strStrEx(value, formLen, kForm) == value &&
+        readDecimal(value + formLen, end, total) == Number::Ok) {
+        m_rangeTotal = total;
+    }
 }
 
 // Fields of one name make one list, as if joined by commas.

@@ -7,7 +7,6 @@ enum class HeadError {
     None,
     NotHttp,           // the answer does not begin with an HTTP/1.x status line
     TooLong,           // the head does not fit the receive buffer
-    BareLineFeed,      // a line of the head ends in LF without CR
     BadContentLength,  // Content-Length is not a decimal number, or not a list of them
     DifferentLengths,  // Content-Length gives two different values (in two fields or a list)
     UnknownCoding,     // a Transfer-Encoding other than "chunked" (see transferCoding)
@@ -21,10 +20,12 @@ enum class HeadError {
 class HttpResponseHead {
 public:
     static const int kMaxCoding = 64;
+    /// The status of an answer that has no byte from the one asked for on.
+    static const int kRangeNotSatisfiable = 416;
 
-    /// Parses a complete head (status line up to and including the empty line) of the answer to a
-    /// request for the bytes from rangeStart on (0: the whole resource); returns HeadError::None
-    /// when it can be used.
+    /// Parses a complete head (status line up to and including the empty line; each line ended by
+    /// CR LF or by LF alone) of the answer to a request for the bytes from rangeStart on (0: the
+    /// whole resource); returns HeadError::None when it can be used.
     HeadError parse(const char* head, int len, int rangeStart);
     /// Returns the status code, 0 when the status line holds none.
     int statusCode() const { return m_statusCode; }
@@ -36,8 +37,8 @@ public:
     int contentLength() const { return m_contentLength; }
     /// Returns true when the head announced the body length (Content-Length 0 included).
     bool lengthKnown() const { return m_lengthKnown; }
-    /// Returns the total of a 206's Content-Range (the length of the whole resource), 0 for
-    /// any other answer.
+    /// Returns the total of a 206's Content-Range or of a 416's "bytes */TOTAL" (the length of
+    /// the whole resource), 0 for any other answer or form.
     int rangeTotal() const { return m_rangeTotal; }
     /// Returns true when the body uses chunked transfer coding.
     bool chunked() const { return m_chunked; }
@@ -49,13 +50,14 @@ private:
     enum class State {
         StatusLine,  // the first line: "HTTP/x.y", a space and three digits
         Fields,      // header lines, up to the empty line
-        Done,        // the empty line has been read, or the status is not one we read
+        Done,        // the empty line has been read, or the status is not one whose fields we read
     };
 
     HeadError readStatusLine(const char* line, const char* end);
     HeadError readField(const char* line, const char* end);
     HeadError readContentLength(const char* value, const char* end);
     HeadError readContentRange(const char* value, const char* end);
+    void readUnsatisfiedRange(const char* value, const char* end);
     void addCoding(const char* value, const char* end);
     HeadError checkFraming();
 

@@ -11,7 +11,6 @@ namespace net {
 
 namespace {
 
-const char kHeadEnd[] = "\r\n\r\n";
 const char kStatusStart[] = "HTTP/";
 const int kStatusStartLen = 5;
 const char kPageMark[] = "<onevent type=\"onenterforward\">";
@@ -79,12 +78,12 @@ ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) 
         m_buffered += copied;
         data += copied;
         len -= copied;
-        int searchFrom = unchecked > 3 ? unchecked - 3 : 0;
-        const void* mark = memmem(m_buffer + searchFrom, m_buffered - searchFrom, kHeadEnd, 4);
-        int headLen =
-            mark ? static_cast<int>(static_cast<const unsigned char*>(mark) - m_buffer) + 4 : 0;
-        HeadError error = checkHeadBytes(unchecked, mark ? headLen : m_buffered);
-        if (error == HeadError::None && !mark && m_buffered == kBufferSize) {
+        // The empty line's first LF may be among the last two bytes looked at before.
+        int headLen = findHeadEnd(unchecked > 2 ? unchecked - 2 : 0);
+        HeadError error = HeadError::None;
+        if (!beginsAsStatusLine(headLen > 0 ? headLen : m_buffered)) {
+            error = HeadError::NotHttp;
+        } else if (headLen == 0 && m_buffered == kBufferSize) {
             error = HeadError::TooLong;
         }
         if (error != HeadError::None) {
@@ -92,7 +91,7 @@ ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) 
             m_state = State::Ignoring;
             return ReadOutcome::Malformed;
         }
-        if (!mark) {
+        if (headLen == 0) {
             return ReadOutcome::Pending;
         }
         m_headError = m_head.parse(reinterpret_cast<const char*>(m_buffer), headLen, m_rangeStart);
@@ -106,24 +105,30 @@ ReadOutcome HttpResponseReader::receiveHead(const unsigned char* data, int len) 
     }
 }
 
-// Looks at the held head bytes [from, to): they must begin as a status line does, and every line
-// must end in CR LF.
-HeadError HttpResponseReader::checkHeadBytes(int from, int to) const {
-    int prefix = to < kStatusStartLen ? to : kStatusStartLen;
-    if (from < prefix && memcmp(m_buffer, kStatusStart, prefix) != 0) {
-        return HeadError::NotHttp;
-    }
-    for (int at = from > 0 ? from : 1; at < to; ++at) {
-        const void* lf = memchr(m_buffer + at, '\n', to - at);
+// Returns the length of the head when the held bytes from `from` on hold its empty line (an LF,
+// then LF alone or CR LF), otherwise 0.
+int HttpResponseReader::findHeadEnd(int from) const {
+    for (int at = from; at < m_buffered; ++at) {
+        const void* lf = memchr(m_buffer + at, '\n', m_buffered - at);
         if (!lf) {
-            break;
+            return 0;
         }
         at = static_cast<int>(static_cast<const unsigned char*>(lf) - m_buffer);
-        if (m_buffer[at - 1] != '\r') {
-            return HeadError::BareLineFeed;
+        int next = at + 1;
+        if (next < m_buffered && m_buffer[next] == '\r') {
+            ++next;
+        }
+        if (next < m_buffered && m_buffer[next] == '\n') {
+            return next + 1;
         }
     }
-    return HeadError::None;
+    return 0;
+}
+
+// Returns false once the held bytes [0, to) cannot be the start of a status line.
+bool HttpResponseReader::beginsAsStatusLine(int to) const {
+    int prefix = to < kStatusStartLen ? to : kStatusStartLen;
+    return memcmp(m_buffer, kStatusStart, prefix) == 0;
 }
 
 // The head of headLen bytes is complete; the held bytes after it and the `len` bytes of `data`

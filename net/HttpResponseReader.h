@@ -56,7 +56,8 @@ private:
     };
 
     ReadOutcome receiveHead(const unsigned char* data, int len);
-    HeadError checkHeadBytes(int from, int to) const;
+    int findHeadEnd(int from) const;
+    bool beginsAsStatusLine(int to) const;
     ReadOutcome startBody(int headLen, const unsigned char* data, int len);
     ReadOutcome receiveBody(const unsigned char* data, int len);
     int takeBytes(const unsigned char* data, int len, bool& chunkEnd, ReadOutcome& outcome);

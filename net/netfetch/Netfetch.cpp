@@ -132,8 +132,6 @@ const PlainReason kPlainReasons[] = {
     {Failure::Kind::NoSuchHost, "cannot resolve the host name"},
     {Failure::Kind::NotHttp,
      "the server's answer is not HTTP: it does not begin with an HTTP/1.x status line"},
-    {Failure::Kind::BareLineFeed,
-     "the server's answer ends its head lines with LF alone, not CR LF"},
     {Failure::Kind::BadResponse, "the server's answer cannot be read as HTTP"},
     {Failure::Kind::DifferentLengths,
      "the server's answer gives two different lengths for the file"},

@@ -45,8 +45,6 @@ std::string malformedName(const HttpResponseReader& reader) {
             return "=not http";
         case net::HeadError::TooLong:
             return "=head too long";
-        case net::HeadError::BareLineFeed:
-            return "=bare lf";
         case net::HeadError::BadContentLength:
             return "=bad length";
         case net::HeadError::DifferentLengths:
@@ -67,7 +65,10 @@ std::string outcomeName(ReadOutcome outcome, const HttpResponseReader& reader) {
         case ReadOutcome::Complete:
             return "=complete";
         case ReadOutcome::Rejected:
-            return "=rejected " + std::to_string(reader.statusCode());
+            return "=rejected " + std::to_string(reader.statusCode()) +
+                   (reader.head().rangeTotal() > 0
+                        ? " of " + std::to_string(reader.head().rangeTotal())
+                        : "");
         case ReadOutcome::Malformed:
             return malformedName(reader);
         case ReadOutcome::TooLarge:
@@ -168,10 +169,29 @@ const std::vector<ReaderCase>& cases() {
          "=not http", ""},
         {"head longer than the buffer", 0, true, kOk + "X: " + std::string(9000, 'h'), End::Open,
          "=head too long", ""},
+        // A line may end in LF alone, as HTTP/1.1 lets a recipient take it; a CR alone ends none.
         {"lines ended by LF alone", 0, true, "HTTP/1.1 200 OK\nContent-Length: 5\n\nhello",
-         End::Close, "=bare lf", ""},
-        {"one field line ended by LF alone", 0, true, kOk + "Content-Length: 5\n\r\nhello",
-         End::Close, "=bare lf", ""},
+         End::Open, "length 5, data 5, =complete", "hello"},
+        {"one field line ended by LF alone", 0, true, kOk + "Content-Length: 5\nX: y\r\n\r\nhello",
+         End::Open, "length 5, data 5, =complete", "hello"},
+        {"CR LF lines, the empty line LF alone", 0, true, kOk + "Content-Length: 5\r\n\nhello",
+         End::Open, "length 5, data 5, =complete", "hello"},
+        {"LF lines, the empty line CR LF", 0, true, "HTTP/1.1 200 OK\nContent-Length: 5\n\r\nhello",
+         End::Open, "length 5, data 5, =complete", "hello"},
+        {"a body that begins with LF after a head of LF alone", 0, true,
+         "HTTP/1.1 200 OK\nContent-Length: 3\n\n\nab", End::Open, "length 3, data 3, =complete",
+         "\nab"},
+        {"a body that begins with CR LF", 0, true, kOk + "Content-Length: 2\r\n\r\n\r\n", End::Open,
+         "length 2, data 2, =complete", "\r\n"},
+        {"chunks after a head of LF alone", 0, true,
+         "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n3\r\nabc\r\n0\r\n\r\n", End::Open,
+         "length 0, data 3, =complete", "abc"},
+        {"an informational answer of LF alone before the 200", 0, true,
+         "HTTP/1.1 100 Continue\n\nHTTP/1.1 200 OK\nContent-Length: 2\n\nhi", End::Open,
+         "length 2, data 2, =complete", "hi"},
+        {"a CR alone ends no line", 0, true, kOk + "Content-Length: 5\rX: y\r\n\r\nhello",
+         End::Open, "=bad length", ""},
+        {"garbage with LF line ends", 0, true, "HELLO\n\nhi", End::Open, "=not http", ""},
         // Informational answers come before the real one and are read past.
         {"100 Continue before the 200", 0, true,
          "HTTP/1.1 100 Continue\r\n\r\n" + kOk + "Content-Length: 5\r\n\r\nhello", End::Open,
@@ -216,6 +236,29 @@ const std::vector<ReaderCase>& cases() {
         {"Content-Range total below the range start", 1000, true,
          "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1000-1009/999\r\n\r\n", End::Open,
          "=wrong range", ""},
+        // A 416 says how long the resource is when its Content-Range is "bytes */TOTAL".
+        {"416 with the resource's length", 30000, true,
+         "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 5\r\n"
+         "Content-Range: bytes */30000\r\n\r\nnope.",
+         End::Open, "=rejected 416 of 30000", ""},
+        {"416 with the range unit in another case, LF alone", 30000, true,
+         "HTTP/1.1 416 Range Not Satisfiable\ncontent-range: Bytes */30000\n\n", End::Open,
+         "=rejected 416 of 30000", ""},
+        {"416 without Content-Range", 30000, true, "HTTP/1.1 416 Range Not Satisfiable\r\n\r\n",
+         End::Open, "=rejected 416", ""},
+        {"416 with a range of another form", 30000, true,
+         "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes 0-9/30000\r\n\r\n", End::Open,
+         "=rejected 416", ""},
+        {"416 with a total that is no number", 30000, true,
+         "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */3e4\r\n\r\n", End::Open,
+         "=rejected 416", ""},
+        {"416: its other fields frame only an error page", 30000, true,
+         "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: x\r\nTransfer-Encoding: gzip\r\n"
+         "Content-Range: bytes */30000\r\n\r\n",
+         End::Open, "=rejected 416 of 30000", ""},
+        {"another status's Content-Range is not read", 30000, true,
+         "HTTP/1.1 404 Not Found\r\nContent-Range: bytes */30000\r\n\r\n", End::Open,
+         "=rejected 404", ""},
         {"206 to a request without a range", 0, true,
          "HTTP/1.1 206 Partial\r\nContent-Range: bytes 500-999/1000\r\n\r\n" + fillPattern(500),
          End::Open, "=range not asked", ""},

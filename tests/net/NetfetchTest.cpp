@@ -107,13 +107,29 @@ TEST_F(NetfetchTest, WritesPlainLinesWhenNotOnATerminal) {
     EXPECT_EQ(sha(readFile(target)), sha(content));
 }
 
+// The partial file is marked, so a download that started over would show. nginx answers a
+// range from the file's end with 416 and the file's length: a partial file of that length is
+// saved as it is, a longer one is no start of the file and is fetched again whole.
 TEST_F(NetfetchTest, ResumeAsksOnlyForTheBytesAfterThePartialFile) {
-    // The partial file is marked, so a download that started over would show.
-    const size_t partial = 700000;
-    std::ofstream(target + ".tmp", std::ios::binary) << std::string(partial, 'Z');
-    Outcome run = runPiped({nginx.url("/file.bin"), target, "--resume"});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(sha(readFile(target)), sha(std::string(partial, 'Z') + content.substr(partial)));
+    struct Row {
+        const char* name;
+        size_t partial;
+        std::string saved;
+    } rows[] = {
+        {"a part", 700000, std::string(700000, 'Z') + content.substr(700000)},
+        {"the whole file", content.size(), std::string(content.size(), 'Z')},
+        {"more than the file", content.size() + 1000, content},
+    };
+    for (const Row& row : rows) {
+        std::ofstream(target + ".tmp", std::ios::binary) << std::string(row.partial, 'Z');
+        Outcome run = runPiped({nginx.url("/file.bin"), target, "--resume"});
+        EXPECT_EQ(run.exitCode, 0) << row.name << ": " << run.output;
+        EXPECT_NE(run.output.find("netfetch: saved " + target + " (2097152 bytes"),
+                  std::string::npos)
+            << row.name << ": " << run.output;
+        EXPECT_EQ(sha(readFile(target)), sha(row.saved)) << row.name;
+        EXPECT_FALSE(fs::exists(target + ".tmp")) << row.name;
+    }
 }
 
 TEST_F(NetfetchTest, BadArgumentsExitWithTheUsage) {
