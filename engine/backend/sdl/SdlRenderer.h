@@ -21,11 +21,11 @@ struct PixelQuad;
 class SoftwareCanvas;
 
 /// Draws frames: the design area (480 x 800 by default) is stretched to the output on each
-/// axis, also after the output changes size. On an offscreen picture the SoftwareCanvas
-/// draws upright and turned pictures and upright fills itself; everything else, and every
-/// draw onto a window, goes through SDL's renderer: axis-aligned quads through its copy,
-/// turned rectangles through its turning copy, skewed or mirrored-and-turned ones through
-/// its geometry call.
+/// axis, also after the output changes size. On an offscreen picture the software renderer
+/// (engine/softrender/) draws upright, turned, and mirrored and turned pictures and upright
+/// fills itself; everything else, and every draw onto a window, goes through SDL's
+/// renderer: axis-aligned quads through its copy, turned rectangles through its turning
+/// copy, skewed or mirrored-and-turned ones through its geometry call.
 class SdlRenderer : public Renderer {
 public:
     /// A software renderer onto an offscreen picture of `pixels` (no window needed);
