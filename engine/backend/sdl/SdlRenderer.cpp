@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/softrender/PixelQuad.h"
+#include "engine/softrender/RetainedFrame.h"
 #include "engine/softrender/SoftwareCanvas.h"
 
 namespace engine {
@@ -88,6 +89,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size
     : m_renderer(renderer),
       m_target(target),
       m_canvas(target ? std::make_unique<SoftwareCanvas>(pixelsOf(target)) : nullptr),
+      m_frame(target ? std::make_unique<RetainedFrame>(*m_canvas, pixelsOf(target).bounds())
+                     : nullptr),
       m_design(design) {}
 
 SdlRenderer::~SdlRenderer() {
@@ -126,18 +129,12 @@ void SdlRenderer::beginFrame() {
         dropFillTextures();
         m_fillSize = output;
     }
-    if (m_canvas) {
-        m_canvas->beginFrame();
+    if (m_frame) {
+        m_frame->beginFrame();
         return;
     }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-}
-
-void SdlRenderer::beforeSdlDraw() {
-    if (m_canvas) {
-        m_canvas->clearIfDue();
-    }
 }
 
 void SdlRenderer::afterSdlDraw() {
@@ -155,15 +152,23 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, cons
     }
     const PixelQuad pq = toPixels(quad);
     const PixelRect src = sourceRect(source);
-    if (m_canvas && m_canvas->drawPicture(data->softwarePicture(), src, pq, tint)) {
+    if (m_frame) {
+        // Held until the frame is drawn; holding it changes none of the texture.
+        RefPtr<Texture2D> held(const_cast<Texture2D*>(&texture));
+        m_frame->add(RetainedFrame::Draw{held, &data->softwarePicture(), src, pq, tint});
         return;
     }
-    SDL_Texture* sdlTexture = data->textureFor(m_renderer, m_alive);
+    drawTextureWithSdl(*data, texture.getContentSize(), src, pq, tint);
+}
+
+void SdlRenderer::drawTextureWithSdl(SdlTexture& data, const Size& textureSize,
+                                     const PixelRect& source, const PixelQuad& quad,
+                                     const Color4B& tint) {
+    SDL_Texture* sdlTexture = data.textureFor(m_renderer, m_alive);
     if (!sdlTexture) {
         return;
     }
-    beforeSdlDraw();
-    drawWithSdl(sdlTexture, texture.getContentSize(), sdlRect(src), pq, tint);
+    drawWithSdl(sdlTexture, textureSize, sdlRect(source), quad, tint);
     afterSdlDraw();
 }
 
@@ -203,12 +208,15 @@ void SdlRenderer::drawSolid(const Quad& quad, const Color4B& color) {
         return;
     }
     const PixelQuad pq = toPixels(quad);
-    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
-    if (m_canvas && pq.isAxisAligned()) {
-        m_canvas->fill(pq.bounds(), color);
+    if (m_frame) {
+        m_frame->add(RetainedFrame::Draw{RefPtr<Texture2D>(), nullptr, PixelRect{}, pq, color});
         return;
     }
-    beforeSdlDraw();
+    drawSolidWithSdl(pq, color);
+}
+
+void SdlRenderer::drawSolidWithSdl(const PixelQuad& pq, const Color4B& color) {
+    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
     SDL_SetRenderDrawBlendMode(m_renderer,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (pq.isAxisAligned()) {
@@ -270,8 +278,16 @@ void SdlRenderer::dropFillTextures() {
 }
 
 void SdlRenderer::endFrame() {
-    if (m_canvas) {
-        m_canvas->clearIfDue();  // a frame without a draw is black too
+    if (m_frame) {
+        m_frame->endFrame([this](const RetainedFrame::Draw& draw) {
+            if (draw.texture) {
+                drawTextureWithSdl(*dynamic_cast<SdlTexture*>(draw.texture->getData()),
+                                   draw.texture->getContentSize(), draw.source, draw.quad,
+                                   draw.tint);
+            } else {
+                drawSolidWithSdl(draw.quad, draw.tint);
+            }
+        });
     }
     if (!m_target && m_keepFrame) {
         m_keepFrame = false;
@@ -293,6 +309,24 @@ bool SdlRenderer::keepFrame() {
         return false;
     }
     return true;
+}
+
+void SdlRenderer::redrawOnlyWhatMoved(bool only) {
+    if (m_frame) {
+        m_frame->setRedrawsOnlyWhatMoved(only);
+    }
+}
+
+std::vector<uint32_t> SdlRenderer::framePixels() const {
+    std::vector<uint32_t> pixels;
+    const PixelTarget target = m_target ? pixelsOf(m_target) : PixelTarget{};
+    pixels.reserve(static_cast<size_t>(target.width) * target.height);
+    for (int y = 0; y < target.height; ++y) {
+        for (int x = 0; x < target.width; ++x) {
+            pixels.push_back(target.row(y)[x] & 0xFFFFFF);
+        }
+    }
+    return pixels;
 }
 
 bool SdlRenderer::savePng(const std::string& path) {
