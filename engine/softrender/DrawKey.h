@@ -22,17 +22,15 @@ struct DrawKey {
                std::memcmp(&quad, &o.quad, sizeof quad) == 0;
     }
     size_t hash() const {
-        uint64_t mixed = picture * 0x9E3779B97F4A7C15ull;
-        auto mix = [&mixed](const void* bytes, size_t size) {
-            const auto* b = static_cast<const unsigned char*>(bytes);
-            for (size_t i = 0; i < size; ++i) {
-                mixed = (mixed ^ b[i]) * 0x100000001B3ull;  // FNV-1a's prime
-            }
-        };
-        mix(&source, sizeof source);
-        mix(&quad, sizeof quad);
-        mix(&tint, sizeof tint);
-        return static_cast<size_t>(mixed ^ (mixed >> 32));
+        uint32_t words[(sizeof source + sizeof quad) / 4];
+        std::memcpy(words, &source, sizeof source);
+        std::memcpy(words + 4, &quad, sizeof quad);
+        uint64_t mixed = (picture ^ tint) * 0x9E3779B97F4A7C15ull;
+        for (uint32_t word : words) {
+            mixed = (mixed ^ word) * 0x9E3779B97F4A7C15ull;  // the golden ratio's bits
+            mixed ^= mixed >> 29;
+        }
+        return static_cast<size_t>(mixed);
     }
 };
 

@@ -23,7 +23,8 @@ PixelRect touchedBy(const PixelQuad& quad) {
     }
     if (!quad.isAxisAligned()) {
         const float cx = (left + right) / 2, cy = (top + bottom) / 2;
-        const float radius = std::hypot(right - left, bottom - top) / 2;
+        const float w = right - left, h = bottom - top;
+        const float radius = std::sqrt(w * w + h * h) / 2;
         left = cx - radius, right = cx + radius, top = cy - radius, bottom = cy + radius;
     }
     const int x = static_cast<int>(std::floor(left)) - 1;

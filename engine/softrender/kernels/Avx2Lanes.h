@@ -37,8 +37,8 @@ struct Avx2Lanes {
         return _mm256_unpacklo_epi8(splat(pixel), _mm256_setzero_si256());
     }
 
-    static bool allClear(Pixels pixels) { return alphasAre(pixels, _mm256_setzero_si256()); }
-    static bool allSolid(Pixels pixels) { return alphasAre(pixels, splat(0xFF000000)); }
+    static bool allClear(Pixels pixels) { return _mm256_testz_si256(pixels, splat(0xFF000000)); }
+    static bool allSolid(Pixels pixels) { return _mm256_testc_si256(pixels, splat(0xFF000000)); }
     static Pixels both(Pixels a, Pixels b) { return _mm256_and_si256(a, b); }
     static bool allAlphasSolid(Pixels pixels) {
         const uint32_t whole = static_cast<uint32_t>(
@@ -77,10 +77,6 @@ private:
     static __m256i firstLanes(int count) {
         return _mm256_cmpgt_epi32(_mm256_set1_epi32(count),
                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    }
-    static bool alphasAre(Pixels pixels, __m256i alpha) {
-        const __m256i alphas = _mm256_and_si256(pixels, splat(0xFF000000));
-        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alpha)) == -1;
     }
     static __m256i div255(__m256i value) {
         return _mm256_mulhi_epu16(_mm256_add_epi16(value, _mm256_set1_epi16(128)),

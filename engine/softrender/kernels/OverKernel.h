@@ -14,7 +14,7 @@ void overRow(uint32_t* out, const uint32_t* in, int count) {
         typename L::Pixels at(int i) const { return L::load(in + i); }
         typename L::Pixels first(int count) const { return L::loadFirst(in, count, 0); }
     };
-    blendRow<L>(out, Picture{in}, count);
+    blendRow<L, true>(out, Picture{in}, count);
 }
 
 }  // namespace engine

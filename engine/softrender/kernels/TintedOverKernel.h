@@ -18,7 +18,7 @@ void overTintedRow(uint32_t* out, const uint32_t* in, int count, uint32_t factor
             return L::multiply(L::loadFirst(in, count, 0), factors);
         }
     };
-    blendRow<L>(out, TintedPicture{in, L::factors(factors)}, count);
+    blendRow<L, true>(out, TintedPicture{in, L::factors(factors)}, count);
 }
 
 }  // namespace engine

@@ -59,11 +59,11 @@ TEST(RowKernelsTest, EveryKernelGivesTheExactBlendAtEveryLengthAndWritesNothingP
     for (int count : kLengths) {
         const std::vector<uint32_t> in = pixels.premultipliedRow(count);
         const std::vector<uint32_t> under = pixels.anyRow(count);
-        const uint32_t colour = pixels.premultipliedRow(1).front() | 0x01000000;
-        std::vector<uint32_t> over(count), coloured(count);
+        // Colours clear, solid and translucent: a fill, nothing, and a blend.
+        const uint32_t colours[] = {0, 0xFF123456, engine::premultiplied(0x90FF8040)};
+        std::vector<uint32_t> over(count);
         for (int i = 0; i < count; ++i) {
             over[i] = exactOver(in[i], under[i]);
-            coloured[i] = exactOver(colour, under[i]);
         }
         for (const FastPaths& paths : FastPaths::available()) {
             const RowKernels& k = paths.kernels();
@@ -84,10 +84,16 @@ TEST(RowKernelsTest, EveryKernelGivesTheExactBlendAtEveryLengthAndWritesNothingP
                 EXPECT_TRUE(tintedOut.guardsKept()) << nameOf(k, "tinted over", count);
             }
 
-            GuardedRow colourOut(under);
-            k.overColour(colourOut.row(), count, colour);
-            EXPECT_EQ(colourOut.inside(), coloured) << nameOf(k, "colour over", count);
-            EXPECT_TRUE(colourOut.guardsKept()) << nameOf(k, "colour over", count);
+            for (uint32_t colour : colours) {
+                std::vector<uint32_t> coloured(count);
+                for (int i = 0; i < count; ++i) {
+                    coloured[i] = exactOver(colour, under[i]);
+                }
+                GuardedRow colourOut(under);
+                k.overColour(colourOut.row(), count, colour);
+                EXPECT_EQ(colourOut.inside(), coloured) << nameOf(k, "colour over", count);
+                EXPECT_TRUE(colourOut.guardsKept()) << nameOf(k, "colour over", count);
+            }
 
             GuardedRow copied(under);
             k.copy(copied.row(), in.data(), count);
