@@ -15,10 +15,6 @@ bool near(float a, float b) {
     return std::fabs(a - b) < kAxisTolerance;
 }
 
-int rounded(float value) {
-    return static_cast<int>(std::lround(value));
-}
-
 }  // namespace
 
 bool PixelQuad::isAxisAligned() const {
@@ -27,10 +23,10 @@ bool PixelQuad::isAxisAligned() const {
 }
 
 PixelRect PixelQuad::bounds() const {
-    const int x0 = rounded(std::min(bottomLeft.x, bottomRight.x));
-    const int x1 = rounded(std::max(bottomLeft.x, bottomRight.x));
-    const int y0 = rounded(std::min(bottomLeft.y, topLeft.y));
-    const int y1 = rounded(std::max(bottomLeft.y, topLeft.y));
+    const int x0 = nearestPixel(std::min(bottomLeft.x, bottomRight.x));
+    const int x1 = nearestPixel(std::max(bottomLeft.x, bottomRight.x));
+    const int y0 = nearestPixel(std::min(bottomLeft.y, topLeft.y));
+    const int y1 = nearestPixel(std::max(bottomLeft.y, topLeft.y));
     return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 

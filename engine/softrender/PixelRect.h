@@ -4,6 +4,17 @@
 
 namespace engine {
 
+/// `value` rounded to the nearest whole pixel, halves away from zero as std::lround does,
+/// without its call: every drawn quad rounds its corners.
+inline int nearestPixel(float value) {
+    constexpr float kFar = 1e9f;  // far off any target: beyond it, and not a number, alike
+    if (!(value > -kFar && value < kFar)) {
+        return value > 0 ? static_cast<int>(kFar) : -static_cast<int>(kFar);
+    }
+    const double exact = value;  // a float and a half add up exactly in a double
+    return value >= 0 ? static_cast<int>(exact + 0.5) : -static_cast<int>(0.5 - exact);
+}
+
 /// A rectangle of whole pixels, rows growing downwards from its top left (x, y).
 struct PixelRect {
     int x = 0;

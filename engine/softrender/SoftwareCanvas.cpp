@@ -36,10 +36,6 @@ int powerOfTwoScale(int placed, int part) {
     return 0;
 }
 
-int rounded(float value) {
-    return static_cast<int>(std::lround(value));
-}
-
 }  // namespace
 
 SoftwareCanvas::SoftwareCanvas(const PixelTarget& target, const FastPaths& paths)
@@ -95,14 +91,14 @@ bool SoftwareCanvas::drawTurned(SoftwarePicture& picture, const PixelRect& sourc
                                 const PixelQuad& quad, bool mirrored, const Color4B& tint) {
     const PixelQuad::Turn turn = quad.turn();
     const PremultipliedPicture* copy = picture.copies().get(
-        source, rounded(turn.width), rounded(turn.height), turn.degrees, mirrored);
+        source, nearestPixel(turn.width), nearestPixel(turn.height), turn.degrees, mirrored);
     if (!copy) {
         return false;
     }
     settleClear(false);
     const float centreX = turn.x + turn.width / 2, centreY = turn.y + turn.height / 2;
-    blendPart(*copy, whole(*copy), rounded(centreX - copy->width / 2.0f),
-              rounded(centreY - copy->height / 2.0f), tint, true);
+    blendPart(*copy, whole(*copy), nearestPixel(centreX - copy->width / 2.0f),
+              nearestPixel(centreY - copy->height / 2.0f), tint, true);
     return true;
 }
 

@@ -39,10 +39,8 @@ void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad&
 }
 
 PixelRect sourceRect(const Rect& source) {
-    return PixelRect{static_cast<int>(std::lround(source.origin.x)),
-                     static_cast<int>(std::lround(source.origin.y)),
-                     static_cast<int>(std::lround(source.size.width)),
-                     static_cast<int>(std::lround(source.size.height))};
+    return PixelRect{nearestPixel(source.origin.x), nearestPixel(source.origin.y),
+                     nearestPixel(source.size.width), nearestPixel(source.size.height)};
 }
 
 SDL_RendererFlip flipOf(Mirroring mirroring) {
