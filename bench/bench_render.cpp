@@ -179,7 +179,7 @@ double cpuSecondsOf(std::vector<std::string> args) {
 /// The real program drawing while its bot plays (the menus, then the first level), headless:
 /// the CPU time of a run drawn less that of the same run undrawn (--no-draw), each a run of
 /// 2400 frames less one of 600 so that the start-up drops out, per frame; over the floor's
-/// time (`x_floor`), goal at most 3.5. The drawn run plays its sounds into SDL's dummy
+/// time (`x_floor`), goal at most 3. The drawn run plays its sounds into SDL's dummy
 /// driver, which the undrawn one does not.
 void BM_TheProgramDrawingWhileItsBotPlays(benchmark::State& state) {
     benchsupport::Floor& floor = *benchsupport::softwareStage().floor;
@@ -208,7 +208,7 @@ void BM_TheProgramDrawingWhileItsBotPlays(benchmark::State& state) {
     state.counters["draw_ms_per_frame"] = benchsupport::median(perFrame) * 1e3;
     state.counters["floor_ms"] = benchsupport::median(floors) * 1e3;
     state.counters["x_floor"] = benchsupport::median(perFrame) / benchsupport::median(floors);
-    state.counters["goal_x_floor"] = 3.5;
+    state.counters["goal_x_floor"] = 3;
 }
 BENCHMARK(BM_TheProgramDrawingWhileItsBotPlays)
     ->UseManualTime()
@@ -217,7 +217,7 @@ BENCHMARK(BM_TheProgramDrawingWhileItsBotPlays)
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     measureStartup(state, "");
-    state.counters["goal_ms"] = 50;
+    state.counters["goal_ms"] = 35;
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
