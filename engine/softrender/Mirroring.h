@@ -8,9 +8,6 @@ struct Mirroring {
     bool vertical = false;
 
     bool any() const { return horizontal || vertical; }
-    bool operator==(const Mirroring& o) const {
-        return horizontal == o.horizontal && vertical == o.vertical;
-    }
 };
 
 }  // namespace engine

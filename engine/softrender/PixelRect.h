@@ -49,7 +49,6 @@ struct PixelRect {
     bool operator==(const PixelRect& o) const {
         return x == o.x && y == o.y && w == o.w && h == o.h;
     }
-    bool operator!=(const PixelRect& o) const { return !(*this == o); }
 };
 
 }  // namespace engine

@@ -10,9 +10,9 @@
 
 namespace engine {
 
-/// Parts of one picture scaled and turned the way they are drawn, each kept once made:
-/// particles are drawn turned all the time, and tiles growing back go through the same
-/// sizes again and again. Turns are rounded to the nearest of kTurns steps, which a
+/// Parts of one picture scaled, turned and mirrored the way they are drawn, each kept once
+/// made: particles are drawn turned all the time, and tiles growing back go through the
+/// same sizes again and again. Turns are rounded to the nearest of kTurns steps, which a
 /// spinning particle's look does not show.
 class TurnedCopies {
 public:
