@@ -15,6 +15,7 @@
 #include "engine/render/TextureLoader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/play/FailDialog.h"
 #include "game/play/GameScene.h"
 #include "game/play/PauseDialog.h"
 #include "game/play/SuccessDialog.h"
@@ -68,7 +69,7 @@ private:
     std::optional<int> m_firstDiffering;
 };
 
-TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndItsDialogsLookAsDrawnWhole) {
+TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndTheDialogsLookAsDrawnWhole) {
     engine::SdlTextureLoader loader;
     engine::TextureLoader::setInstance(&loader);
     {
@@ -101,7 +102,13 @@ TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndItsDialogsLookAsDrawnWhole
         }
         h.step(120);  // the result dialog pops in over the bursts
         EXPECT_NE(h.findFirst<SuccessDialog>(), nullptr) << "the bot passes the first level";
-        EXPECT_GT(renderers.frames(), 1800);
+
+        startLevelPlay(1, 1);  // played again, nobody tapping, to the fail dialog
+        h.step(10);
+        data->setCurrentTime(0.5f);
+        h.step(150);
+        EXPECT_NE(h.findFirst<FailDialog>(), nullptr) << "an untouched board fails its target";
+        EXPECT_GT(renderers.frames(), 1900);
         EXPECT_FALSE(renderers.firstDiffering())
             << "frame " << renderers.firstDiffering().value_or(0) << " differs";
         engine::Director::getInstance()->setRenderer(nullptr);
