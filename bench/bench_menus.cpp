@@ -75,7 +75,7 @@ void BM_EnterTheThirdModesLevelChoice(benchmark::State& state) {
         state.SkipWithError("the touch did not lead to the third mode's 40 levels");
     }
     times.report(state);
-    state.counters["goal_ms"] = 25;
+    state.counters["goal_ms"] = 8;
     state.counters["buttons"] = buttons;
 }
 BENCHMARK(BM_EnterTheThirdModesLevelChoice)->UseManualTime()->Unit(benchmark::kMillisecond);

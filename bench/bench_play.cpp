@@ -118,7 +118,7 @@ void BM_WholeLevelByTheBot(benchmark::State& state) {
 BENCHMARK(BM_WholeLevelByTheBot)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The level played by the bot to its end, every frame drawn; the bot's choice is left out
-/// of the frame, its tap is in. Goal: the drawing at most 6 floors (`draw_x_floor`).
+/// of the frame, its tap is in. Goal: the drawing at most 3 floors (`draw_x_floor`).
 void BM_LevelPlayedByTheBot(benchmark::State& state) {
     SoftwareStage& stage = softwareStage();
     FrameTimes times(*stage.timed, *stage.floor);
@@ -132,13 +132,13 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
         state.SetIterationTime(times.runSeconds());
     }
     times.report(state);
-    state.counters["goal_draw_x_floor"] = 6;
+    state.counters["goal_draw_x_floor"] = 3;
     engine::releaseWallClock();
 }
 BENCHMARK(BM_LevelPlayedByTheBot)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// Five seconds of the level in play with nobody tapping: the board at rest, the clock
-/// running. Goal: the whole frame at most 4 floors (`x_floor`).
+/// running. Goal: the whole frame at most 1.5 floors (`x_floor`).
 void BM_QuietLevelInPlay(benchmark::State& state) {
     SoftwareStage& stage = softwareStage();
     FrameTimes times(*stage.timed, *stage.floor);
@@ -151,7 +151,7 @@ void BM_QuietLevelInPlay(benchmark::State& state) {
         state.SetIterationTime(times.runSeconds());
     }
     times.report(state);
-    state.counters["goal_x_floor"] = 4;
+    state.counters["goal_x_floor"] = 1.5;
     engine::releaseWallClock();
 }
 BENCHMARK(BM_QuietLevelInPlay)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -221,7 +221,7 @@ SuccessDialog* endWithBursts(SoftwareStage& stage) {
 
 /// The second the success dialog pops in over the colour prop's bursts, from the frame
 /// after the level ended; the level up to then is played without drawing. Goal: the worst
-/// frame at most 1 ms (`worst_ms`).
+/// frame at most 0.6 ms (`worst_ms`, the median of the runs' worst).
 void BM_SuccessDialogPopsInOverBursts(benchmark::State& state) {
     SoftwareStage& stage = softwareStage();
     FrameTimes times(*stage.timed, *stage.floor);
@@ -243,7 +243,7 @@ void BM_SuccessDialogPopsInOverBursts(benchmark::State& state) {
     }
     times.report(state);
     state.counters["particles_at_end"] = particles;
-    state.counters["goal_worst_ms"] = 1;
+    state.counters["goal_worst_ms"] = 0.6;
     engine::releaseWallClock();
 }
 BENCHMARK(BM_SuccessDialogPopsInOverBursts)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,10 +1,12 @@
-// The floor every frame figure is divided by (bench/support/Floor.h), and the start-up of
-// poprush to its first presented frame: headless, and in a window under an X server of the
-// benchmark's own (Xvfb) as an indication of what a desktop adds, each with the shutdown
-// after it. Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
-// medians.
+// The floor every frame figure is divided by (bench/support/Floor.h); the real program's
+// drawing while its bot plays, by its CPU time; and the start-up of poprush to its first
+// presented frame: headless, and in a window under an X server of the benchmark's own (Xvfb)
+// as an indication of what a desktop adds, each with the shutdown after it. Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FrameTimes.h"
 #include "bench/support/SoftwareStage.h"
 
 namespace {
@@ -75,16 +78,15 @@ private:
     std::string m_display;
 };
 
-/// Starts poprush for one frame that it reports, headless or (with a `display`) in a window
-/// on it, with its standard output on `out`; returns its process id, or -1.
-pid_t startPoprush(int out, const std::string& display) {
+/// Starts poprush with `args`, headless or (with a `display`) in a window on it, its
+/// standard output on `out`; returns its process id, or -1.
+pid_t spawnPoprush(const std::vector<std::string>& args, int out, const std::string& display) {
     std::vector<const char*> argv{POPRUSH_EXE};
     if (display.empty()) {
         argv.push_back("--headless");
     }
-    for (const char* arg :
-         {"--frames", "1", "--report-first-frame", "--data-dir", "/tmp/poprush-bench-data"}) {
-        argv.push_back(arg);
+    for (const std::string& arg : args) {
+        argv.push_back(arg.c_str());
     }
     argv.push_back(nullptr);
     pid_t pid = fork();
@@ -100,6 +102,14 @@ pid_t startPoprush(int out, const std::string& display) {
         _exit(127);
     }
     return pid;
+}
+
+/// Starts poprush for one frame that it reports, headless or (with a `display`) in a window
+/// on it, with its standard output on `out`; returns its process id, or -1.
+pid_t startPoprush(int out, const std::string& display) {
+    return spawnPoprush(
+        {"--frames", "1", "--report-first-frame", "--data-dir", "/tmp/poprush-bench-data"}, out,
+        display);
 }
 
 /// Reads `lines` until poprush says its first frame is presented; false when it never does.
@@ -147,9 +157,67 @@ void measureStartup(benchmark::State& state, const std::string& display) {
     state.counters["shutdown_ms"] = shutdowns * 1e3 / static_cast<double>(state.iterations());
 }
 
+/// The CPU time (user and system) of a headless run of poprush with `args`; -1 when it
+/// fails.
+double cpuSecondsOf(std::vector<std::string> args) {
+    const std::string data = "/tmp/poprush-bench-cpu-" + std::to_string(getpid());
+    args.insert(args.end(), {"--data-dir", data});
+    const int out = open("/dev/null", O_WRONLY);
+    const pid_t pid = spawnPoprush(args, out, "");
+    close(out);
+    int status = 0;
+    rusage usage{};
+    const bool exited = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) &&
+                        WEXITSTATUS(status) == 0;
+    std::system(("rm -rf " + data).c_str());
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+    };
+    return exited ? seconds(usage.ru_utime) + seconds(usage.ru_stime) : -1;
+}
+
+/// The real program drawing while its bot plays (the menus, then the first level), headless:
+/// the CPU time of a run drawn less that of the same run undrawn (--no-draw), each a run of
+/// 2400 frames less one of 600 so that the start-up drops out, per frame; over the floor's
+/// time (`x_floor`), goal at most 3. The drawn run plays its sounds into SDL's dummy
+/// driver, which the undrawn one does not.
+void BM_TheProgramDrawingWhileItsBotPlays(benchmark::State& state) {
+    benchsupport::Floor& floor = *benchsupport::softwareStage().floor;
+    constexpr int kShort = 600, kLong = 2400;
+    std::vector<double> perFrame, floors;
+    for (auto _ : state) {
+        double drawn = 0;
+        for (bool draw : {true, false}) {
+            auto run = [draw](int frames) {
+                std::vector<std::string> args{"--bot", "--seed-time", "1767225600", "--frames",
+                                              std::to_string(frames)};
+                if (!draw) {
+                    args.push_back("--no-draw");
+                }
+                return cpuSecondsOf(args);
+            };
+            const double seconds = run(kLong) - run(kShort);
+            drawn += draw ? seconds : -seconds;
+        }
+        perFrame.push_back(drawn / (kLong - kShort));
+        for (int i = 0; i < 100; ++i) {
+            floors.push_back(floor.time());
+        }
+        state.SetIterationTime(perFrame.back());
+    }
+    state.counters["draw_ms_per_frame"] = benchsupport::median(perFrame) * 1e3;
+    state.counters["floor_ms"] = benchsupport::median(floors) * 1e3;
+    state.counters["x_floor"] = benchsupport::median(perFrame) / benchsupport::median(floors);
+    state.counters["goal_x_floor"] = 3;
+}
+BENCHMARK(BM_TheProgramDrawingWhileItsBotPlays)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_StartupToFirstFrame(benchmark::State& state) {
     measureStartup(state, "");
-    state.counters["goal_ms"] = 50;
+    state.counters["goal_ms"] = 35;
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

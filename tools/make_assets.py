@@ -14,6 +14,7 @@ import art_scenes  # noqa: E402
 import art_tiles  # noqa: E402
 import art_ui  # noqa: E402
 import particles  # noqa: E402
+from banded_png import save_banded_png  # noqa: E402
 import sheet  # noqa: E402
 import sounds  # noqa: E402
 from art_kit import FONT_PATH, save_jpg, save_png  # noqa: E402
@@ -38,7 +39,8 @@ def make_sheet(out):
     frames = art_tiles.tile_frames()
     frames.update(art_ui.ui_frames())
     texture, plist = sheet.build(frames, "all.png")
-    save_png(texture, os.path.join(out, "img/all.png"))
+    # In bands, so that the game decodes the sheet, its largest picture, on several threads.
+    save_banded_png(texture, os.path.join(out, "img/all.png"))
     write_bytes(out, "img/all.plist", plist)
 
 

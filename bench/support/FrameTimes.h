@@ -61,8 +61,9 @@ public:
     }
     /// Sets the counters: the median whole frame (`median_ms`) and the worst (`worst_ms`:
     /// each run's worst frame, the median over the runs, so that one stall of the machine
-    /// does not make the figure), the median drawing (`draw_median_ms`), the median floor
-    /// (`floor_ms`), and the medians over the floor's (`x_floor` whole, `draw_x_floor`).
+    /// does not make the figure; beside it `worst_of_all_ms`, the worst frame of every run),
+    /// the median drawing (`draw_median_ms`), the median floor (`floor_ms`), and the medians
+    /// over the floor's (`x_floor` whole, `draw_x_floor`).
     void report(benchmark::State& state) const {
         std::vector<double> worst;
         for (size_t run = 0; run < m_runStarts.size(); ++run) {
@@ -75,6 +76,8 @@ public:
         const double floor = median(m_floors);
         state.counters["median_ms"] = median(m_frames) * 1e3;
         state.counters["worst_ms"] = median(worst) * 1e3;
+        state.counters["worst_of_all_ms"] =
+            worst.empty() ? 0 : *std::max_element(worst.begin(), worst.end()) * 1e3;
         state.counters["draw_median_ms"] = median(m_draws) * 1e3;
         state.counters["floor_ms"] = floor * 1e3;
         state.counters["x_floor"] = median(m_frames) / floor;

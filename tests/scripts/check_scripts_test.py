@@ -24,6 +24,8 @@ class CheckLayersTest(unittest.TestCase):
             "game/menus/Menu.cpp: includes game/play/Game.h, against the order",
             "game/state/Records.cpp: includes engine/scene/Node.h; state/ uses no scene-graph",
             "game/ui/Button.cpp: includes <SDL2/SDL.h>; only engine/backend/sdl/ uses SDL",
+            "engine/softrender/Canvas.cpp: includes engine/backend/sdl/SdlTexture.h; the engine "
+            "knows no backend",
         ]:
             self.assertIn(fault, out)
 

@@ -2,7 +2,9 @@
 // a first and a repeat visit, as nginx with the shipped configuration sends them; the time
 // to the first frame on a first visit over a slow phone's network and CPU, and on a repeat
 // visit offline; the frames per second during a level on that CPU; and the cost of a frame
-// in the page against the desktop program's on the same bot run.
+// in the page against the desktop program's on the same bot run, as CPU time of each of
+// Chromium's processes (the page's renderer and the GPU process apart; the desktop's
+// reference is the release build when there is one).
 // Usage: scripts/test-web builds the app first; then node bench.mjs [--loads N]
 import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
@@ -15,6 +17,7 @@ import {
   launchProfile,
   nativeProgram,
   openGame,
+  root,
   scratchFolder,
   seedTime,
   servePage,
@@ -103,7 +106,31 @@ async function visits(scratch) {
   return rows;
 }
 
-/// Frames per second at the page's own pace while the bot plays a level, on the slow CPU.
+/// The CPU seconds each kind of Chromium's processes ("renderer", "GPU", "browser", ...)
+/// has spent since it started, summed over the processes of that kind.
+async function cpuByProcess(cdp) {
+  const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
+  const byKind = {};
+  for (const { type, cpuTime } of processInfo) {
+    byKind[type] = (byKind[type] ?? 0) + cpuTime;
+  }
+  return byKind;
+}
+
+/// Milliseconds of CPU per frame of each kind of process between `before` and `after`.
+function cpuPerFrame(before, after, frames) {
+  return Object.fromEntries(
+    Object.keys(after).map((kind) => [kind, ((after[kind] - (before[kind] ?? 0)) * 1000) / frames]));
+}
+
+const perFrameText = (costs) =>
+  Object.entries(costs)
+    .map(([kind, ms]) => `${kind} ${ms.toFixed(3)} ms`)
+    .join(", ");
+
+/// Frames per second at the page's own pace while the bot plays a level, on the slow CPU,
+/// and the CPU each kind of process spends a frame meanwhile: the slow-down is Chromium's
+/// throttling of the page's renderer, which the GPU process does not share.
 async function framesPerSecond(browser, url) {
   const page = await openGame(browser, url, {
     args: ["--bot", "--mode", "1", "--level", "1", "--seed-time", seedTime],
@@ -113,19 +140,25 @@ async function framesPerSecond(browser, url) {
   await page.waitForFunction(() => Module._poprush_frame_count() > 120, null, { timeout: 60000 });
   const sample = () =>
     page.evaluate(() => ({ frames: Module._poprush_frame_count(), at: performance.now() }));
+  const processes = await browser.newBrowserCDPSession();
   const start = await sample();
+  const cpuBefore = await cpuByProcess(processes);
   await page.waitForTimeout(10000);
   const end = await sample();
+  const cpu = cpuPerFrame(cpuBefore, await cpuByProcess(processes), end.frames - start.frames);
   await page.context().close();
-  return ((end.frames - start.frames) * 1000) / (end.at - start.at);
+  return { fps: ((end.frames - start.frames) * 1000) / (end.at - start.at), cpu };
 }
 
 /// Milliseconds a frame takes in the page when the page asks for frames as fast as they
-/// come: the bot's whole run, drawn into WebGL, until the last frame's pixels are there.
+/// come: the bot's whole run, drawn into WebGL, until the last frame's pixels are there; by
+/// the wall clock, and as CPU per frame of each kind of Chromium's processes.
 async function browserFrameCost(browser, url) {
   const page = await openGame(browser, url, {
     args: ["--page-steps", "--bot", "--seed-time", seedTime],
   });
+  const processes = await browser.newBrowserCDPSession();
+  const cpuBefore = await cpuByProcess(processes);
   const ms = await page.evaluate((frames) => {
     const gl = Module.canvas.getContext("webgl");
     const pixel = new Uint8Array(4);
@@ -134,16 +167,21 @@ async function browserFrameCost(browser, url) {
     gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
     return performance.now() - start;
   }, botFrames);
+  const cpu = cpuPerFrame(cpuBefore, await cpuByProcess(processes), botFrames);
   await page.context().close();
-  return ms / botFrames;
+  return { ms: ms / botFrames, cpu };
 }
 
-/// The same for the desktop program headless (SDL's software renderer): a run of all the
-/// frames less a run of one, so that starting and stopping do not count.
+/// The same for the desktop program headless (our software renderer), the release build when
+/// there is one: a run of all the frames less a run of one, so that starting and stopping do
+/// not count.
 async function nativeFrameCost(scratch) {
+  const release = path.join(root, "build/release/desktop/poprush");
+  const program = process.env.POPRUSH_NATIVE ? nativeProgram : await fs.access(release).then(
+    () => release, () => nativeProgram);
   const timeRun = async (frames) => {
     const start = process.hrtime.bigint();
-    await promisify(execFile)(nativeProgram, [
+    await promisify(execFile)(program, [
       "--headless", "--bot", "--seed-time", seedTime, "--frames", String(frames),
       "--data-dir", path.join(scratch, `data-${frames}-${start}`),
     ]);
@@ -178,13 +216,16 @@ report("first frame, repeat visit offline, 4x CPU", rows.offlineSlow, 1000);
 const server = await servePage();
 const browser = await launchBrowser();
 try {
-  const fps = await framesPerSecond(browser, server.url);
+  const { fps, cpu: slowCpuPerFrame } = await framesPerSecond(browser, server.url);
   console.log(`frames per second during a level, 4x CPU: ${fps.toFixed(1)} (goal at least 55; ` +
-    `x_goal ${(fps / 55).toFixed(2)})`);
+    `x_goal ${(fps / 55).toFixed(2)}); CPU a frame: ${perFrameText(slowCpuPerFrame)} (the ` +
+    `slow-down throttles the page's renderer, not the GPU process)`);
   const web = await browserFrameCost(browser, server.url);
   const native = await nativeFrameCost(scratch);
-  console.log(`frame cost over the bot's ${botFrames}-frame run: page ${web.toFixed(3)} ms, ` +
-    `desktop headless ${native.toFixed(3)} ms; x_desktop = ${(web / native).toFixed(2)}`);
+  console.log(`frame cost over the bot's ${botFrames}-frame run: page ${web.ms.toFixed(3)} ms, ` +
+    `desktop headless ${native.toFixed(3)} ms; x_desktop = ${(web.ms / native).toFixed(2)}; ` +
+    `CPU a frame: ${perFrameText(web.cpu)}; the renderer's over the desktop's: ` +
+    `${((web.cpu.renderer ?? 0) / native).toFixed(2)}`);
 } finally {
   await browser.close();
   await server.close();

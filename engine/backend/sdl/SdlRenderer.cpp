@@ -6,34 +6,51 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/sdl/PixelQuad.h"
 #include "engine/backend/sdl/SdlTexture.h"
-#include "engine/backend/sdl/SoftwareCanvas.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/softrender/PixelQuad.h"
+#include "engine/softrender/RetainedFrame.h"
+#include "engine/softrender/SoftwareCanvas.h"
 
 namespace engine {
 
 namespace {
+
+SDL_FPoint point(const Vec2& corner) {
+    return SDL_FPoint{corner.x, corner.y};
+}
+
+SDL_Rect sdlRect(const PixelRect& rect) {
+    return SDL_Rect{rect.x, rect.y, rect.w, rect.h};
+}
 
 /// Two triangles over `quad`, texture corners from `source` in a `texSize` texture.
 void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const PixelQuad& quad,
                   const SDL_Rect& source, const Size& texSize, SDL_Color color) {
     float u0 = source.x / texSize.width, u1 = (source.x + source.w) / texSize.width;
     float v0 = source.y / texSize.height, v1 = (source.y + source.h) / texSize.height;
-    SDL_Vertex vertices[4] = {{quad.topLeft, color, {u0, v0}},
-                              {quad.topRight, color, {u1, v0}},
-                              {quad.bottomLeft, color, {u0, v1}},
-                              {quad.bottomRight, color, {u1, v1}}};
+    SDL_Vertex vertices[4] = {{point(quad.topLeft), color, {u0, v0}},
+                              {point(quad.topRight), color, {u1, v0}},
+                              {point(quad.bottomLeft), color, {u0, v1}},
+                              {point(quad.bottomRight), color, {u1, v1}}};
     const int indices[6] = {0, 1, 2, 1, 3, 2};
     SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
 }
 
-SDL_Rect sourceRect(const Rect& source) {
-    return SDL_Rect{static_cast<int>(std::lround(source.origin.x)),
-                    static_cast<int>(std::lround(source.origin.y)),
-                    static_cast<int>(std::lround(source.size.width)),
-                    static_cast<int>(std::lround(source.size.height))};
+PixelRect sourceRect(const Rect& source) {
+    return PixelRect{nearestPixel(source.origin.x), nearestPixel(source.origin.y),
+                     nearestPixel(source.size.width), nearestPixel(source.size.height)};
+}
+
+SDL_RendererFlip flipOf(Mirroring mirroring) {
+    return static_cast<SDL_RendererFlip>((mirroring.horizontal ? SDL_FLIP_HORIZONTAL : 0) |
+                                         (mirroring.vertical ? SDL_FLIP_VERTICAL : 0));
+}
+
+PixelTarget pixelsOf(SDL_Surface* surface) {
+    return PixelTarget{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                       surface->pitch / 4};
 }
 
 }  // namespace
@@ -69,7 +86,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, co
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size& design)
     : m_renderer(renderer),
       m_target(target),
-      m_canvas(target ? std::make_unique<SoftwareCanvas>(target) : nullptr),
+      m_canvas(target ? std::make_unique<SoftwareCanvas>(pixelsOf(target)) : nullptr),
+      m_frame(target ? std::make_unique<RetainedFrame>(*m_canvas, pixelsOf(target).bounds())
+                     : nullptr),
       m_design(design) {}
 
 SdlRenderer::~SdlRenderer() {
@@ -96,12 +115,8 @@ Vec2 SdlRenderer::designToPixel(const Vec2& point) const {
 }
 
 PixelQuad SdlRenderer::toPixels(const Quad& quad) const {
-    auto corner = [this](const Vec2& p) {
-        Vec2 px = designToPixel(p);
-        return SDL_FPoint{px.x, px.y};
-    };
-    return PixelQuad{corner(quad.bottomLeft), corner(quad.bottomRight), corner(quad.topLeft),
-                     corner(quad.topRight)};
+    return PixelQuad{designToPixel(quad.bottomLeft), designToPixel(quad.bottomRight),
+                     designToPixel(quad.topLeft), designToPixel(quad.topRight)};
 }
 
 void SdlRenderer::beginFrame() {
@@ -112,18 +127,12 @@ void SdlRenderer::beginFrame() {
         dropFillTextures();
         m_fillSize = output;
     }
-    if (m_canvas) {
-        m_canvas->beginFrame();
+    if (m_frame) {
+        m_frame->beginFrame();
         return;
     }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-}
-
-void SdlRenderer::beforeSdlDraw() {
-    if (m_canvas) {
-        m_canvas->clearIfDue();
-    }
 }
 
 void SdlRenderer::afterSdlDraw() {
@@ -140,17 +149,24 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& source, cons
         return;
     }
     const PixelQuad pq = toPixels(quad);
-    const SDL_Rect src = sourceRect(source);
-    const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
-    if (m_canvas && m_canvas->drawTexture(*data, src, pq, color)) {
+    const PixelRect src = sourceRect(source);
+    if (m_frame) {
+        // Held until the frame is drawn; holding it changes none of the texture.
+        RefPtr<Texture2D> held(const_cast<Texture2D*>(&texture));
+        m_frame->add(RetainedFrame::Draw{held, &data->softwarePicture(), src, pq, tint});
         return;
     }
-    SDL_Texture* sdlTexture = data->textureFor(m_renderer, m_alive);
+    drawTextureWithSdl(*data, texture.getContentSize(), src, pq, tint);
+}
+
+void SdlRenderer::drawTextureWithSdl(SdlTexture& data, const Size& textureSize,
+                                     const PixelRect& source, const PixelQuad& quad,
+                                     const Color4B& tint) {
+    SDL_Texture* sdlTexture = data.textureFor(m_renderer, m_alive);
     if (!sdlTexture) {
         return;
     }
-    beforeSdlDraw();
-    drawWithSdl(sdlTexture, texture.getContentSize(), src, pq, tint);
+    drawWithSdl(sdlTexture, textureSize, sdlRect(source), quad, tint);
     afterSdlDraw();
 }
 
@@ -169,15 +185,15 @@ void SdlRenderer::drawWithSdl(SDL_Texture* texture, const Size& textureSize, con
     SDL_SetTextureAlphaMod(texture, tint.a);
     if (!axisAligned) {
         // Turned sprites and particles: SDL's turning copy is cheaper than its triangles.
-        double degrees = 0;
-        SDL_FRect dst = quad.unturned(degrees);
-        SDL_RenderCopyExF(m_renderer, texture, &source, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        const PixelQuad::Turn turn = quad.turn();
+        const SDL_FRect dst{turn.x, turn.y, turn.width, turn.height};
+        SDL_RenderCopyExF(m_renderer, texture, &source, &dst, turn.degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
-    SDL_Rect bounds = quad.bounds();
+    const PixelRect bounds = quad.bounds();
     SDL_FRect dst{static_cast<float>(bounds.x), static_cast<float>(bounds.y),
                   static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
-    SDL_RendererFlip flip = quad.flip();
+    SDL_RendererFlip flip = flipOf(quad.mirroring());
     if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(m_renderer, texture, &source, &dst);
     } else {
@@ -190,16 +206,19 @@ void SdlRenderer::drawSolid(const Quad& quad, const Color4B& color) {
         return;
     }
     const PixelQuad pq = toPixels(quad);
-    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
-    if (m_canvas && pq.isAxisAligned()) {
-        m_canvas->fill(pq.bounds(), sdlColor);
+    if (m_frame) {
+        m_frame->add(RetainedFrame::Draw{RefPtr<Texture2D>(), nullptr, PixelRect{}, pq, color});
         return;
     }
-    beforeSdlDraw();
+    drawSolidWithSdl(pq, color);
+}
+
+void SdlRenderer::drawSolidWithSdl(const PixelQuad& pq, const Color4B& color) {
+    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
     SDL_SetRenderDrawBlendMode(m_renderer,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (pq.isAxisAligned()) {
-        SDL_Rect rect = pq.bounds();
+        SDL_Rect rect = sdlRect(pq.bounds());
         if (color.a == 255 || !fillTranslucent(rect, color)) {
             SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
             SDL_RenderFillRect(m_renderer, &rect);
@@ -257,8 +276,16 @@ void SdlRenderer::dropFillTextures() {
 }
 
 void SdlRenderer::endFrame() {
-    if (m_canvas) {
-        m_canvas->clearIfDue();  // a frame without a draw is black too
+    if (m_frame) {
+        m_frame->endFrame([this](const RetainedFrame::Draw& draw) {
+            if (draw.texture) {
+                drawTextureWithSdl(*dynamic_cast<SdlTexture*>(draw.texture->getData()),
+                                   draw.texture->getContentSize(), draw.source, draw.quad,
+                                   draw.tint);
+            } else {
+                drawSolidWithSdl(draw.quad, draw.tint);
+            }
+        });
     }
     if (!m_target && m_keepFrame) {
         m_keepFrame = false;
@@ -280,6 +307,24 @@ bool SdlRenderer::keepFrame() {
         return false;
     }
     return true;
+}
+
+void SdlRenderer::redrawOnlyWhatMoved(bool only) {
+    if (m_frame) {
+        m_frame->setRedrawsOnlyWhatMoved(only);
+    }
+}
+
+std::vector<uint32_t> SdlRenderer::framePixels() const {
+    std::vector<uint32_t> pixels;
+    const PixelTarget target = m_target ? pixelsOf(m_target) : PixelTarget{};
+    pixels.reserve(static_cast<size_t>(target.width) * target.height);
+    for (int y = 0; y < target.height; ++y) {
+        for (int x = 0; x < target.width; ++x) {
+            pixels.push_back(target.row(y)[x] & 0xFFFFFF);
+        }
+    }
+    return pixels;
 }
 
 bool SdlRenderer::savePng(const std::string& path) {

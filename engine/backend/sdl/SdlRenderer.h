@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -18,14 +19,18 @@ struct SDL_Window;
 namespace engine {
 
 struct PixelQuad;
+struct PixelRect;
+class RetainedFrame;
+class SdlTexture;
 class SoftwareCanvas;
 
 /// Draws frames: the design area (480 x 800 by default) is stretched to the output on each
-/// axis, also after the output changes size. On an offscreen picture the SoftwareCanvas
-/// draws upright and turned pictures and upright fills itself; everything else, and every
-/// draw onto a window, goes through SDL's renderer: axis-aligned quads through its copy,
-/// turned rectangles through its turning copy, skewed or mirrored-and-turned ones through
-/// its geometry call.
+/// axis, also after the output changes size. On an offscreen picture the software renderer
+/// (engine/softrender/) draws upright, turned, and mirrored and turned pictures and upright
+/// fills itself, at the frame's end and only where it differs from the last frame
+/// (RetainedFrame); everything else, and every draw onto a window, goes through SDL's
+/// renderer: axis-aligned quads through its copy, turned rectangles through its turning
+/// copy, skewed or mirrored-and-turned ones through its geometry call.
 class SdlRenderer : public Renderer {
 public:
     /// A software renderer onto an offscreen picture of `pixels` (no window needed);
@@ -57,18 +62,27 @@ public:
     void keepNextFrame() { m_keepFrame = true; }
     /// The pixel the design point `point` lands on.
     Vec2 designToPixel(const Vec2& point) const;
+    /// Whether an offscreen frame is drawn again only where it differs from the last (on
+    /// by default; the pixels are the same either way) or always whole.
+    void redrawOnlyWhatMoved(bool only);
+    /// The last finished offscreen frame's pixels as 0xRRGGBB, rows from the top; empty for
+    /// a window.
+    std::vector<uint32_t> framePixels() const;
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size& design);
 
     PixelQuad toPixels(const Quad& quad) const;
-    /// Around each draw that SDL makes: the canvas's clear goes first, and what SDL drew is
-    /// in the picture before the canvas draws again.
-    void beforeSdlDraw();
+    /// After each draw that SDL makes: what SDL drew is in the picture before the canvas
+    /// draws again.
     void afterSdlDraw();
-    /// The `source` of `texture` (`textureSize` pixels) onto `quad` with SDL's renderer.
+    /// The `source` of `data` (`textureSize` pixels) onto `quad` with SDL's renderer.
+    void drawTextureWithSdl(SdlTexture& data, const Size& textureSize, const PixelRect& source,
+                            const PixelQuad& quad, const Color4B& tint);
     void drawWithSdl(SDL_Texture* texture, const Size& textureSize, const SDL_Rect& source,
                      const PixelQuad& quad, const Color4B& tint);
+    /// `quad` filled with `color` by SDL's renderer.
+    void drawSolidWithSdl(const PixelQuad& quad, const Color4B& color);
     /// Copies the current picture into m_kept; false after logging a line.
     bool keepFrame();
     /// Fills `rect` with the translucent `color`; false when that needs SDL's blended fill.
@@ -80,6 +94,7 @@ private:
     SDL_Renderer* m_renderer;
     SDL_Surface* m_target;                     // the offscreen picture, null for a window
     std::unique_ptr<SoftwareCanvas> m_canvas;  // on m_target
+    std::unique_ptr<RetainedFrame> m_frame;    // the offscreen frame's draws, on m_canvas
     SDL_Surface* m_kept = nullptr;
     bool m_keepFrame = false;
     Size m_design;

@@ -13,18 +13,44 @@ SdlTexture::~SdlTexture() {
     SDL_FreeSurface(m_surface);
 }
 
-const PremultipliedPicture& SdlTexture::premultiplied() {
-    if (!m_premultiplied) {
-        m_premultiplied = std::make_unique<PremultipliedPicture>(premultipliedCopy(m_surface));
+namespace {
+
+/// The software renderer's picture of `surface`, whose pixels are 32-bit in one of the
+/// orders it reads (the loader makes them so), else converted first; an empty picture when
+/// SDL cannot read them.
+std::unique_ptr<SoftwarePicture> softwarePictureOf(SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    const StraightPixels::Order order =
+        format == SDL_PIXELFORMAT_ABGR8888 ? StraightPixels::Order::Abgr
+        : format == SDL_PIXELFORMAT_RGB888 ? StraightPixels::Order::Xrgb
+                                           : StraightPixels::Order::Argb;
+    SDL_Surface* readable =
+        order != StraightPixels::Order::Argb || format == SDL_PIXELFORMAT_ARGB8888
+            ? surface
+            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    const bool locked = readable && SDL_LockSurface(readable) == 0;
+    StraightPixels straight;
+    if (locked) {
+        straight = StraightPixels{static_cast<const uint32_t*>(readable->pixels), readable->w,
+                                  readable->h, readable->pitch / 4, order};
     }
-    return *m_premultiplied;
+    auto picture = std::make_unique<SoftwarePicture>(straight);
+    if (locked) {
+        SDL_UnlockSurface(readable);
+    }
+    if (readable != surface) {
+        SDL_FreeSurface(readable);
+    }
+    return picture;
 }
 
-TurnedCopies& SdlTexture::turnedCopies() {
-    if (!m_turned) {
-        m_turned = std::make_unique<TurnedCopies>(premultiplied());
+}  // namespace
+
+SoftwarePicture& SdlTexture::softwarePicture() {
+    if (!m_software) {
+        m_software = softwarePictureOf(m_surface);
     }
-    return *m_turned;
+    return *m_software;
 }
 
 void SdlTexture::dropTexture() {

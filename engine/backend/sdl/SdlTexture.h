@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "engine/backend/sdl/SoftwareBlend.h"
-#include "engine/backend/sdl/TurnedCopies.h"
 #include "engine/render/TextureData.h"
+#include "engine/softrender/SoftwarePicture.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -28,12 +27,9 @@ public:
     /// `alive` expires when that renderer goes, which also frees its textures.
     /// Null after logging a line when SDL cannot make it.
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::weak_ptr<void>& alive);
-    /// The surface premultiplied, for drawing straight onto a software renderer's picture;
-    /// made on first use and owned by this object.
-    const PremultipliedPicture& premultiplied();
-    /// Turned and scaled copies of parts of premultiplied(), made on first use and owned by
-    /// this object.
-    TurnedCopies& turnedCopies();
+    /// The surface as the software renderer draws it, made on first use and owned by this
+    /// object.
+    SoftwarePicture& softwarePicture();
 
 private:
     void dropTexture();
@@ -42,8 +38,7 @@ private:
     SDL_Texture* m_texture = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::weak_ptr<void> m_rendererAlive;
-    std::unique_ptr<PremultipliedPicture> m_premultiplied;
-    std::unique_ptr<TurnedCopies> m_turned;
+    std::unique_ptr<SoftwarePicture> m_software;
 };
 
 }  // namespace engine

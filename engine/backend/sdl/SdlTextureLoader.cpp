@@ -5,12 +5,17 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "engine/backend/sdl/SdlTexture.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#if !defined(__EMSCRIPTEN__)
+#include "engine/render/BandedPng.h"
+#endif
 
 namespace engine {
 
@@ -30,6 +35,27 @@ SDL_Surface* toDrawFormat(SDL_Surface* surface) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
     SDL_FreeSurface(surface);
     return converted;
+}
+
+/// The banded PNG in `bytes` decoded on threads of its own, its RGBA bytes as ABGR8888; null
+/// when the bytes are no banded PNG, or a damaged one, for SDL_image to decode. A page has
+/// no threads to spread a picture over, and its pictures come as BMPs.
+SDL_Surface* decodeBanded(const void* bytes, size_t size) {
+#if !defined(__EMSCRIPTEN__)
+    std::optional<BandedPng> png = BandedPng::read(static_cast<const uint8_t*>(bytes), size);
+    SDL_Surface* surface = png ? SDL_CreateRGBSurfaceWithFormat(0, png->width(), png->height(), 32,
+                                                                SDL_PIXELFORMAT_ABGR8888)
+                               : nullptr;
+    if (surface &&
+        !png->decode(static_cast<uint8_t*>(surface->pixels), static_cast<size_t>(surface->pitch))) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+#else
+    (void)bytes, (void)size;
+    return nullptr;
+#endif
 }
 
 Texture2D* textureOf(SDL_Surface* surface, const std::string& path) {
@@ -61,7 +87,16 @@ SdlTextureLoader::~SdlTextureLoader() {
 }
 
 SdlTextureLoader::Decoded SdlTextureLoader::decode(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    size_t size = 0;
+    void* bytes = SDL_LoadFile(path.c_str(), &size);
+    if (!bytes) {
+        return {nullptr, "backend: cannot load image \"" + path + "\": " + SDL_GetError()};
+    }
+    SDL_Surface* loaded = decodeBanded(bytes, size);
+    if (!loaded) {
+        loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    }
+    SDL_free(bytes);
     if (!loaded) {
         return {nullptr, "backend: cannot load image \"" + path + "\": " + IMG_GetError()};
     }

@@ -368,6 +368,41 @@ TEST_F(SdlRendererTest, TurnedParticlesLookAsSdlTurnsThem) {
     expectAlike(*ours, theirs, dir, 12, 3000, 980);
 }
 
+TEST_F(SdlRendererTest, MirroredAndTurnedPicturesLookAsSdlDrawsThem) {
+    // A picture of four coloured quarters, so that a mirror shows: drawn on quads mirrored
+    // across and turned, it must look as SDL's own turning copy draws it flipped.
+    ASSERT_TRUE(backendtest::writePng(dir.file("quarters.png"), 40, 40,
+                                      {{Rect(0, 0, 20, 20), kRed},
+                                       {Rect(20, 0, 20, 20), Color4B(0, 255, 0, 255)},
+                                       {Rect(0, 20, 20, 20), kBlue},
+                                       {Rect(20, 20, 20, 20), kWhite}}));
+    RefPtr<Texture2D> quarters(loader.loadTexture(dir.file("quarters.png")));
+    ASSERT_NE(quarters.get(), nullptr);
+    struct Case {
+        float size, degrees, x, y;  // centre in pixels
+    };
+    const Case cases[] = {{40, 90, 100, 100}, {60, 30, 300, 200}, {48, 195, 150, 500}};
+    std::unique_ptr<SdlRenderer> ours = SdlRenderer::createOffscreen(Size(480, 800));
+    SdlReference theirs(*quarters);
+    ours->beginFrame();
+    for (const Case& c : cases) {
+        float radians = c.degrees * 3.14159265f / 180;
+        Vec2 across(std::cos(radians) * c.size / 2, std::sin(radians) * c.size / 2);
+        Vec2 up(across.y, -across.x);
+        Vec2 centre(c.x, c.y);
+        auto design = [](const Vec2& pixel) { return Vec2(pixel.x, 800 - pixel.y); };
+        // The turned quad with its left and right corners swapped: mirrored across.
+        ours->drawTexture(*quarters, Rect(0, 0, 40, 40),
+                          Quad{design(centre + across - up), design(centre - across - up),
+                               design(centre + across + up), design(centre - across + up)},
+                          kWhite);
+        SDL_FRect box{c.x - c.size / 2, c.y - c.size / 2, c.size, c.size};
+        SDL_RenderCopyExF(theirs.renderer(), theirs.texture(kWhite), nullptr, &box, c.degrees,
+                          nullptr, SDL_FLIP_HORIZONTAL);
+    }
+    expectAlike(*ours, theirs, dir, 12, 4000, 980);
+}
+
 TEST_F(SdlRendererTest, ScaledPicturesLookAsSdlScalesThem) {
     // Our picture blends scaled pictures itself (a dialog popping in, tiles growing back);
     // they must look as SDL's own scaled copy draws them, tinted or not.

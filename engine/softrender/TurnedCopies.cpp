@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/TurnedCopies.h"
+#include "engine/softrender/TurnedCopies.h"
 
 #include <cmath>
 #include <cstddef>
@@ -27,23 +27,26 @@ size_t TurnedCopies::KeyHash::operator()(const Key& key) const {
     return static_cast<size_t>(mixed ^ (mixed >> 32));
 }
 
-bool TurnedCopies::fits(const SDL_Rect& source, int width, int height) const {
+bool TurnedCopies::fits(const PixelRect& source, int width, int height) const {
     return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&
-           isPartOf(source, m_picture);
+           m_picture.holds(source);
 }
 
-const PremultipliedPicture* TurnedCopies::get(const SDL_Rect& source, int width, int height,
-                                              double degrees) {
+const PremultipliedPicture* TurnedCopies::get(const PixelRect& source, int width, int height,
+                                              double degrees, bool mirrored) {
     if (!fits(source, width, height)) {
         return nullptr;
     }
-    int turn = nearestTurn(degrees);
-    Key key{source.x, source.y, source.w, source.h, width, height, turn};
+    const int turn = nearestTurn(degrees);
+    // Mirrored copies are told apart by a turn past the last: they share nothing.
+    Key key{source.x, source.y, source.w, source.h, width, height, turn + (mirrored ? kTurns : 0)};
     auto found = m_copies.find(key);
-    return found != m_copies.end() ? &found->second : &keep(key, source, width, height, turn);
+    return found != m_copies.end() ? &found->second
+                                   : &keep(key, source, width, height, turn, mirrored);
 }
 
-const PremultipliedPicture* TurnedCopies::getScaled(const SDL_Rect& source, int width, int height) {
+const PremultipliedPicture* TurnedCopies::getScaled(const PixelRect& source, int width,
+                                                    int height) {
     if (!fits(source, width, height) || width * height > kLargestScaledArea) {
         return nullptr;
     }
@@ -59,12 +62,12 @@ const PremultipliedPicture* TurnedCopies::getScaled(const SDL_Rect& source, int 
         m_asked.insert(key);
         return nullptr;
     }
-    return &keep(key, source, width, height, 0);
+    return &keep(key, source, width, height, 0, false);
 }
 
-const PremultipliedPicture& TurnedCopies::keep(const Key& key, const SDL_Rect& source, int width,
-                                               int height, int turn) {
-    PremultipliedPicture copy = make(source, width, height, turn);
+const PremultipliedPicture& TurnedCopies::keep(const Key& key, const PixelRect& source, int width,
+                                               int height, int turn, bool mirrored) {
+    PremultipliedPicture copy = make(source, width, height, turn, mirrored);
     if (m_copies.size() >= kMostCopies || m_pixels + copy.pixels.size() > kMostPixels) {
         m_copies.clear();
         m_pixels = 0;
@@ -73,10 +76,10 @@ const PremultipliedPicture& TurnedCopies::keep(const Key& key, const SDL_Rect& s
     return m_copies.emplace(key, std::move(copy)).first->second;
 }
 
-PremultipliedPicture TurnedCopies::make(const SDL_Rect& source, int width, int height,
-                                        int turn) const {
-    if (turn == 0) {
-        return scaledCopy(m_picture, source, width, height);
+PremultipliedPicture TurnedCopies::make(const PixelRect& source, int width, int height, int turn,
+                                        bool mirrored) const {
+    if (turn == 0 && !mirrored) {
+        return m_picture.scaledPart(source, width, height);
     }
     double radians = turn * 2 * kPi / kTurns;
     double c = std::cos(radians), s = std::sin(radians);
@@ -91,7 +94,8 @@ PremultipliedPicture TurnedCopies::make(const SDL_Rect& source, int width, int h
             double dx = x + 0.5 - copy.width / 2.0, dy = y + 0.5 - copy.height / 2.0;
             double u = dx * c + dy * s + width / 2.0, v = dy * c - dx * s + height / 2.0;
             if (u >= 0 && v >= 0 && u < width && v < height) {
-                int px = source.x + static_cast<int>(u * source.w / width);
+                int column = static_cast<int>(u * source.w / width);
+                int px = source.x + (mirrored ? source.w - 1 - column : column);
                 int py = source.y + static_cast<int>(v * source.h / height);
                 copy.pixels[static_cast<size_t>(y) * copy.width + x] =
                     m_picture.pixels[static_cast<size_t>(py) * m_picture.width + px];

@@ -1,0 +1,2 @@
+// Planted: the software renderer reaching into the SDL backend.
+#include "engine/backend/sdl/SdlTexture.h"
