@@ -26,7 +26,6 @@
 #include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
 #include "game/play/SuccessDialog.h"
-#include "game/state/GameData.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -63,7 +62,7 @@ GameScene* startLevel(harness::Harness& harness) {
 
 /// The bot's tap on the running scene in frame `frame`, if it taps then.
 std::optional<engine::Vec2> tapOf(Bot& bot, long frame) {
-    return bot.nextTap(Director::getInstance()->getRunningScene(), frame);
+    return bot.nextTap(levelOnScreen(), Director::getInstance()->getRunningScene(), frame);
 }
 
 double largest(const std::vector<double>& values) {
@@ -107,7 +106,7 @@ void BM_WholeLevelByTheBot(benchmark::State& state) {
     }
     state.counters["goal_ms"] = 100;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["score"] = GameData::getIns()->getCurrentScore();
+    state.counters["score"] = GameScene::m_GameScene->getLevel().score();
     state.counters["largest_step_ms"] = median(largestCpu) * 1e3;
     state.counters["goal_largest_step_ms"] = 1;
     state.counters["largest_step_wall_ms"] = median(largestWall) * 1e3;
@@ -195,16 +194,16 @@ int liveParticles(engine::Node* node) {
 SuccessDialog* endWithBursts(SoftwareStage& stage) {
     GameScene* scene = startLevel(stage.harness);
     Bot bot;
-    GameData* data = GameData::getIns();
+    const LevelModel& level = scene->getLevel();
     engine::View* view = Director::getInstance()->getView();
-    for (long frame = 0; data->getCurrentTime() > 0.8f; ++frame) {
+    for (long frame = 0; level.secondsLeft() > 0.8f; ++frame) {
         if (std::optional<engine::Vec2> tap = tapOf(bot, frame)) {
             view->designTouchBegan(0, *tap);
             view->designTouchEnded(0, *tap);
         }
         stage.harness.step();
     }
-    while (data->getCurrentTime() > 0.2f) {
+    while (level.secondsLeft() > 0.2f) {
         stage.harness.step();
     }
     scene->ColorPropCallBack(nullptr);

@@ -48,8 +48,9 @@ private:
     bool isScreenshotFrame(long frame) const;
     bool isLevelRun() const { return m_options.mode && m_options.level; }
     void readLevelResult();
-    /// Writes down the bot's tap at `at` after `frame` frames, when the run records.
-    void recordTap(long frame, engine::Vec2 at);
+    /// Writes down the bot's tap at `at` after `frame` frames, made on a screen with a
+    /// board when `onBoard`, when the run records.
+    void recordTap(long frame, engine::Vec2 at, bool onBoard);
 
     const Options& m_options;
     const InputScript& m_script;

@@ -1,6 +1,7 @@
 #include "desktop/LevelPlay.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
 #include "game/state/FileData.h"
 #include "game/state/GameData.h"
@@ -14,7 +15,13 @@ void startLevelPlay(int mode, int level) {
     engine::Director::getInstance()->replaceScene(GameScene::createScene());
 }
 
-std::optional<LevelOutcome> shownResult() {
+const LevelOnScreen* levelOnScreen() {
     const GameScene* scene = GameScene::m_GameScene;
-    return scene ? scene->getResult() : std::nullopt;
+    const engine::Node* shown = engine::Director::getInstance()->getRunningScene();
+    return scene && shown && scene->getParent() == shown ? scene : nullptr;
+}
+
+const LevelModel* liveLevel() {
+    const GameScene* scene = GameScene::m_GameScene;
+    return scene ? &scene->getLevel() : nullptr;
 }

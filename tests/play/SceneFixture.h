@@ -25,6 +25,10 @@ protected:
     GameScene* playLevel(int mode, int level);
     /// Steps frames until no fade runs and the scene it led to has had a frame.
     void finishFade();
+    /// Plays the live game scene's level to its end as a player can: the colour prop,
+    /// pressed whenever the board takes it, until the score is at least `score`, then the
+    /// clock run down, the last frame one of 1/60 s, in which the result dialog comes.
+    void finishLevelWith(int score);
     /// Taps the centre of `node` as it is drawn now.
     void tapNode(const engine::Node* node);
     /// Taps the first visible sprite showing `frame`; a test failure when there is none.
