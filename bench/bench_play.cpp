@@ -24,6 +24,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameNavigation.h"
 #include "game/play/GameScene.h"
 #include "game/play/SuccessDialog.h"
 #include "tests/harness/Harness.h"
@@ -51,11 +52,14 @@ double threadCpuSeconds() {
 }
 
 /// Starts level 1 of mode 1 on a board seeded from a fixed clock and steps until the
-/// level is in play (its first frame runs the clock); returns its game scene.
+/// level is in play, its fade over (its first frame runs the clock); returns its game scene.
 GameScene* startLevel(harness::Harness& harness) {
+    static GameNavigation navigation;
     engine::fixWallClock(1767225600);
-    startLevelPlay(1, 1);
-    harness.step();
+    startLevelPlay(navigation, 1, 1);
+    while (!levelOnScreen()) {
+        harness.step();
+    }
     engine::AudioEngine::getInstance()->clearPlayedEffects();
     return GameScene::m_GameScene;
 }

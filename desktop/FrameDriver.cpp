@@ -31,10 +31,11 @@ std::time_t runSeed(const Options& options, bool levelRun) {
 
 }  // namespace
 
-FrameDriver::FrameDriver(const Options& options, const InputScript& script,
+FrameDriver::FrameDriver(const Options& options, const InputScript& script, Navigation& navigation,
                          engine::SdlRenderer* renderer, bool headless)
     : m_options(options),
       m_script(script),
+      m_navigation(navigation),
       m_renderer(renderer),
       m_headless(headless),
       m_seed(runSeed(options, isLevelRun())),
@@ -73,7 +74,7 @@ bool FrameDriver::isScreenshotFrame(long frame) const {
 
 void FrameDriver::beforeFrame(long frame) {
     if (frame == 0 && isLevelRun()) {
-        startLevelPlay(*m_options.mode, *m_options.level);
+        startLevelPlay(m_navigation, *m_options.mode, *m_options.level);
     }
     m_script.play(frame);
     if (m_options.bot) {

@@ -11,6 +11,8 @@
 #include "desktop/PlayRow.h"
 #include "desktop/bots/Bot.h"
 
+class Navigation;
+
 namespace engine {
 class SdlRenderer;
 }
@@ -22,10 +24,11 @@ class FrameDriver {
 public:
     /// A driver for `options` and `script` (both kept by reference) drawing with
     /// `renderer` (not owned; null when nothing is drawn); `headless` runs stop by
-    /// themselves. A run of one level fixes the wall clock at its seed (--seed-time, or
-    /// the clock now), which seeds the level's board and the bot.
-    FrameDriver(const Options& options, const InputScript& script, engine::SdlRenderer* renderer,
-                bool headless);
+    /// themselves. A run of one level starts it through `navigation` (kept by reference)
+    /// and fixes the wall clock at its seed (--seed-time, or the clock now), which seeds the
+    /// level's board and the bot.
+    FrameDriver(const Options& options, const InputScript& script, Navigation& navigation,
+                engine::SdlRenderer* renderer, bool headless);
 
     /// Whether a frame follows after `frame` frames have run: not after the last one, nor
     /// once the game has ended itself, nor after the result of a headless run of one level.
@@ -54,6 +57,7 @@ private:
 
     const Options& m_options;
     const InputScript& m_script;
+    Navigation& m_navigation;
     engine::SdlRenderer* m_renderer;
     bool m_headless;
     std::optional<long> m_totalFrames;

@@ -3,16 +3,13 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
-#include "game/state/FileData.h"
-#include "game/state/GameData.h"
-#include "game/state/ModeType.h"
+#include "game/state/ModeChoice.h"
+#include "game/ui/Navigation.h"
 
-void startLevelPlay(int mode, int level) {
-    GameData* data = GameData::getIns();
-    data->setCurrentMode(mode);
-    data->setValueMap(FileData::getIns()->readDataByMode(static_cast<ModeType>(mode)));
-    data->setCurrentLevel(level);
-    engine::Director::getInstance()->replaceScene(GameScene::createScene());
+void startLevelPlay(Navigation& navigation, int mode, int level) {
+    chooseMode(mode);
+    modeRecords();
+    navigation.startLevel(level);
 }
 
 const LevelOnScreen* levelOnScreen() {

@@ -48,7 +48,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(LogoScene::createScene());
+    director->runWithScene(LogoScene::createScene(m_navigation));
     return true;
 }
 

@@ -69,13 +69,13 @@ engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font,
 
 GameScene* GameScene::m_GameScene = nullptr;
 
-GameScene* GameScene::create() {
-    auto* scene = new GameScene();
+GameScene* GameScene::create(Navigation& navigation) {
+    auto* scene = new GameScene(navigation);
     return finishCreate(scene, scene->init());
 }
 
-engine::Scene* GameScene::createScene() {
-    return sceneHolding(create());
+engine::Scene* GameScene::createScene(Navigation& navigation) {
+    return sceneHolding(create(navigation));
 }
 
 // A restarted level registers its new scene before the old one goes.
@@ -261,21 +261,25 @@ engine::Vec2 GameScene::propPoint(Prop prop) const {
 }
 
 void GameScene::ReStartGame() {
-    navigation::restartLevel();
+    m_navigation->startLevel(GameData::getIns()->getCurrentLevel());
 }
 
 void GameScene::NextGame() {
     GameData* data = GameData::getIns();
     const int level = data->getCurrentLevel();
     if (level + 1 > levelsInMode(data->getCurrentMode())) {
-        navigation::toModeChoice();
+        m_navigation->toModeChoice();
         return;
     }
-    navigation::startLevel(level + 1);
+    m_navigation->startLevel(level + 1);
 }
 
 void GameScene::resumePlay() {
     setState(STATE_PLAYING);
+}
+
+void GameScene::leaveLevel() {
+    m_navigation->toLevelChoice();
 }
 
 void GameScene::CheckGameResult() {

@@ -7,6 +7,7 @@
 #include "game/ui/LevelHost.h"
 #include "game/ui/LevelOnScreen.h"
 
+class Navigation;
 class PopNodeLayer;
 
 namespace engine {
@@ -37,10 +38,11 @@ public:
     static constexpr int kTagClock = 5;
     static constexpr int kTagBoard = 6;
 
-    /// Returns a new autoreleased game scene of the session's mode and level, or null.
-    static GameScene* create();
+    /// Returns a new autoreleased game scene of the session's mode and level that moves on
+    /// through `navigation` (which must outlive it), or null.
+    static GameScene* create(Navigation& navigation);
     /// Returns a new autoreleased engine scene holding a new game scene at z-order 0.
-    static engine::Scene* createScene();
+    static engine::Scene* createScene(Navigation& navigation);
 
     ~GameScene() override;
 
@@ -79,6 +81,8 @@ public:
     void NextGame() override;
     /// Plays on from where play stopped (the pause dialog's resume).
     void resumePlay() override;
+    /// Leaves for the level choice through a 1 s fade; the level is abandoned unjudged.
+    void leaveLevel() override;
     /// Judges the finished level: stores the records, the best score and the levels
     /// reached, then shows the success or the fail dialog.
     void CheckGameResult();
@@ -91,7 +95,7 @@ public:
     static GameScene* m_GameScene;
 
 private:
-    GameScene() = default;
+    explicit GameScene(Navigation& navigation) : m_navigation(&navigation) {}
 
     void addHud();
     void addPropButtons();
@@ -101,6 +105,7 @@ private:
     void show(const LevelEvents& events);
     void showClock();
 
+    Navigation* m_navigation;
     LevelModel m_level;
     /// The props' buttons by Prop, owned by their menu.
     engine::MenuItemImage* m_propButtons[2] = {};

@@ -39,7 +39,7 @@ protected:
         return texts;
     }
     void showModeChoice() {
-        m_harness.run(ModeChoiceScene::createScene());
+        m_harness.run(ModeChoiceScene::createScene(m_navigation));
         m_harness.clearSounds();
     }
     LevelButton* button(int level) {
@@ -127,7 +127,7 @@ TEST_F(MenuPathTest, AnotherModeEmptiesTheCachedRecordsAndTheSameModeKeepsThem) 
 TEST_F(MenuPathTest, TheBackKeyAsksToExitFromTheModeChoiceOnly) {
     relaunch();
     data()->setCurrentMode(1);
-    m_harness.run(LevelChoiceScene::createScene());
+    m_harness.run(LevelChoiceScene::createScene(m_navigation));
     m_harness.releaseKey(engine::KeyCode::BACK);
     playLevel(1, 1);
     m_harness.releaseKey(engine::KeyCode::BACK);

@@ -34,7 +34,7 @@ void SceneFixture::dropSession() {
 GameScene* SceneFixture::playLevel(int mode, int level) {
     GameData::getIns()->setCurrentMode(mode);
     GameData::getIns()->setCurrentLevel(level);
-    m_harness.run(GameScene::createScene());
+    m_harness.run(GameScene::createScene(m_navigation));
     return shown<GameScene>();
 }
 
@@ -91,5 +91,5 @@ void SceneFixture::tapFrame(const std::string& frame) {
 void SceneFixture::relaunch() {
     dropSession();
     engine::UserDefault::destroyInstance();
-    m_harness.run(LogoScene::createScene());
+    m_harness.run(LogoScene::createScene(m_navigation));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "game/app/GameNavigation.h"
 #include "tests/harness/Harness.h"
 
 class GameScene;
@@ -14,8 +15,9 @@ class Node;
 class Scene;
 }  // namespace engine
 
-/// A headless engine with the game's sprite sheet loaded, fresh session singletons and a
-/// fresh data directory, for playing through the game's screens the way a player does.
+/// A headless engine with the game's sprite sheet loaded, fresh session singletons, a
+/// fresh data directory and the game's navigation, for playing through the game's screens
+/// the way a player does.
 class SceneFixture : public ::testing::Test {
 protected:
     SceneFixture();
@@ -45,6 +47,7 @@ protected:
     }
 
     harness::Harness m_harness;
+    GameNavigation m_navigation;
 
 private:
     static void dropSession();
