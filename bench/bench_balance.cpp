@@ -85,7 +85,7 @@ void BM_OnePlayWithoutDrawing(benchmark::State& state, const char* policy) {
     }
     const double perPlay = seconds / static_cast<double>(n);
     state.counters["cpu_ms_per_play"] = perPlay * 1000;
-    state.counters["of_20ms_budget"] = perPlay / 0.020;
+    state.counters["of_5ms_budget"] = perPlay / 0.005;
 }
 BENCHMARK_CAPTURE(BM_OnePlayWithoutDrawing, greedy, "greedy")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OnePlayWithoutDrawing, player, "player")->Unit(benchmark::kMillisecond);

@@ -74,7 +74,7 @@ double largest(const std::vector<double>& values) {
 }
 
 /// The whole level without drawing, each frame timed with the bot's choice and its tap: the
-/// level's total CPU time (the figure, goal 100 ms) and its largest frame (goal 1 ms) in
+/// level's total CPU time (the figure, goal 8 ms) and its largest frame (goal 1 ms) in
 /// CPU time, the median over the levels played; beside it the largest in wall-clock time,
 /// and the largest before the frame that judges the level, which writes the records and
 /// the settings to disk.
@@ -108,7 +108,7 @@ void BM_WholeLevelByTheBot(benchmark::State& state) {
         largestWall.push_back(largest(wall));
         largestBeforeJudging.push_back(largest(std::vector<double>(cpu.begin(), cpu.end() - 1)));
     }
-    state.counters["goal_ms"] = 100;
+    state.counters["goal_ms"] = 8;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["score"] = GameScene::m_GameScene->getLevel().score();
     state.counters["largest_step_ms"] = median(largestCpu) * 1e3;

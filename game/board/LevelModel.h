@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include "game/board/BoardCells.h"
@@ -24,6 +25,8 @@ enum class Prop {
     Time,
     Colour,
 };
+/// The number of props, one more than the last Prop's value.
+constexpr size_t kPropCount = 2;
 
 /// What a level is played with.
 struct LevelSetup {
@@ -123,6 +126,6 @@ private:
     PlayState m_state = PlayState::Ready;
     bool m_resting = false;
     double m_restElapsed = 0;
-    std::array<int, 2> m_propUses{};
+    std::array<int, kPropCount> m_propUses{};
     std::optional<LevelOutcome> m_outcome;
 };

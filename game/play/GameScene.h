@@ -108,5 +108,5 @@ private:
     Navigation* m_navigation;
     LevelModel m_level;
     /// The props' buttons by Prop, owned by their menu.
-    engine::MenuItemImage* m_propButtons[2] = {};
+    engine::MenuItemImage* m_propButtons[kPropCount] = {};
 };

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/board/DrawnBoards.h"
 #include "tests/harness/BoardDrawing.h"
 
 namespace {
@@ -14,20 +15,6 @@ namespace {
 using harness::boardOf;
 
 constexpr float kFrame = 1.0f / 60;
-
-// Read bottom up: a group of three 2s and one of five 1s on row 0, an L of three 3s at the
-// left, a pair of 4s at the top, singles everywhere else. Colour 5 stands at cell (2, 2),
-// 19 times on the board.
-const std::vector<std::string> kBoard = {
-    "4474747",  // row 7
-    "5656565",  //
-    "6565656",  //
-    "5656565",  //
-    "6565656",  // row 3
-    "3656565",  //
-    "3365651",  //
-    "2221111",  // row 0
-};
 
 LevelSetup setupOf(int colours, bool soundOn = true) {
     LevelSetup setup;
@@ -136,7 +123,7 @@ TEST(LevelModelTest, TapsPopGroupsOfThreeOrMoreAndRefuseSmallerOnes) {
          "popped 3 of 2 +180, fell, refilled 3, settled, refused 3,3", 180, 0},
     };
     for (const auto& c : cases) {
-        LevelModel level = startedOn(kBoard, setupOf(7, c.soundOn));
+        LevelModel level = startedOn(kMixedBoard, setupOf(7, c.soundOn));
         EXPECT_EQ(play(level, c.moves), c.events) << c.name;
         EXPECT_EQ(level.score(), c.score) << c.name;
         EXPECT_EQ(level.combo(), c.combo) << c.name;
@@ -147,7 +134,7 @@ TEST(LevelModelTest, TapsPopGroupsOfThreeOrMoreAndRefuseSmallerOnes) {
 }
 
 TEST(LevelModelTest, APopLetsTheColumnFallAndRefillsItsTopCells) {
-    LevelModel level = startedOn(kBoard, setupOf(3));
+    LevelModel level = startedOn(kMixedBoard, setupOf(3));
     const LevelEvents events = level.tap({0, 1});
     ASSERT_EQ(events.size(), 3u);
     const auto& popped = std::get<Popped>(events[0]);
@@ -209,13 +196,13 @@ TEST(LevelModelTest, TheColourPropRemovesTheColourOfADiagonalCellAsOnePop) {
         {"refused under a pause", "pause colour", "", 0},
     };
     for (const auto& c : cases) {
-        LevelModel level = startedOn(kBoard, setupOf(7));
+        LevelModel level = startedOn(kMixedBoard, setupOf(7));
         EXPECT_EQ(play(level, c.moves), c.events) << c.name;
         EXPECT_EQ(level.score(), c.score) << c.name;
         EXPECT_EQ(level.propUses(Prop::Colour), c.score > 0 ? 1 : 0) << c.name;
     }
     // From a combo of two the prop's pop makes three, beside the lowest, leftmost 5.
-    LevelModel level = startedOn(kBoard, setupOf(7));
+    LevelModel level = startedOn(kMixedBoard, setupOf(7));
     play(level, "tap 0 1 wait 0.5 tap 0 4 wait 0.5");
     const LevelEvents events = level.removeColour(2);
     ASSERT_TRUE(std::holds_alternative<ComboReached>(events.at(1)));
@@ -263,7 +250,7 @@ TEST(LevelModelTest, TheClockRunsWhilePlayingOrRestingAndJudgesOnceAtZero) {
     for (const auto& c : cases) {
         LevelSetup setup = setupOf(7);
         setup.target = 500;
-        LevelModel level = startedOn(kBoard, setup);
+        LevelModel level = startedOn(kMixedBoard, setup);
         EXPECT_EQ(play(level, c.moves), c.events) << c.name;
         EXPECT_NEAR(level.secondsLeft(), c.secondsLeft, 1e-4) << c.name;
         EXPECT_EQ(level.state(), c.state) << c.name;
@@ -290,7 +277,7 @@ TEST(LevelModelTest, APauseDuringTheRestHoldsTapsUntilResumedAndAResumeOpensThem
          PlayState::Playing},
     };
     for (const auto& c : cases) {
-        LevelModel level = startedOn(kBoard, setupOf(7));
+        LevelModel level = startedOn(kMixedBoard, setupOf(7));
         EXPECT_EQ(play(level, c.moves), c.events) << c.name;
         EXPECT_EQ(level.state(), c.state) << c.name;
     }

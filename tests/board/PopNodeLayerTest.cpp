@@ -11,30 +11,17 @@
 #include "game/board/PopNodeLayer.h"
 #include "game/state/GameData.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/board/DrawnBoards.h"
 #include "tests/harness/LogCapture.h"
 
 namespace {
 
 using engine::Vec2;
 
-// Read bottom up: a group of three 2s and a group of five 1s on row 0, an L of three 3s
-// at the left, a pair of 4s at the top, and singles everywhere else; colour 5 stands at
-// cell (2, 2).
-const std::vector<std::string> kBoard = {
-    "4474747",  // row 7
-    "5656565",  //
-    "6565656",  //
-    "5656565",  //
-    "6565656",  // row 3
-    "3656565",  //
-    "3365651",  //
-    "2221111",  // row 0
-};
-
 class PopNodeLayerTest : public BoardFixture {
 protected:
     void SetUp() override {
-        m_board = showBoard(kBoard, 7);
+        m_board = showBoard(kMixedBoard, 7);
         m_harness.clearSounds();
     }
 
@@ -217,8 +204,7 @@ TEST_F(PopNodeLayerTest, SurvivorsFallIntoTheGapsAndThePoppedTilesGrowBackAtTheT
 }
 
 TEST_F(PopNodeLayerTest, PopsResumedWithinTheRestStillEndWithEveryTileOnItsCell) {
-    m_board = showBoard(
-        {"3333333", "2222222", "1111111", "3333333", "2222222", "1111111", "3333333", "2222222"});
+    m_board = showBoard(kStripedBoard);
     tapCell(0, 0);
     m_harness.advance(0.2f);
     m_level.pause();  // the game scene's pause dialog, resumed at once
@@ -283,8 +269,7 @@ TEST_F(PopNodeLayerTest, ComboFeedbackIsPlacedBesideThePopAndAnimated) {
 }
 
 TEST_F(PopNodeLayerTest, TheThirdPopInARowShowsItsFeedbackBesideTheTappedTile) {
-    m_board = showBoard(
-        {"3333333", "2222222", "1111111", "3333333", "2222222", "1111111", "3333333", "2222222"});
+    m_board = showBoard(kStripedBoard);
     tapCell(0, 4);
     m_harness.advance(0.5f);
     tapCell(0, 4);
