@@ -25,6 +25,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/GameNavigation.h"
 #include "game/state/ModeType.h"
 #include "game/state/Settings.h"
 #include "tests/harness/Harness.h"
@@ -45,6 +46,7 @@ struct Stage {
     }
 
     harness::Harness harness;
+    GameNavigation navigation;
     std::vector<std::pair<int, int>> levels;
 };
 
@@ -66,7 +68,7 @@ double playOne(long n, const std::string& policy, engine::SdlRenderer* renderer)
     const PlannedPlay planned{level.first, level.second, policy,
                               playSeed(level.first, level.second, n / stage().levels.size())};
     const double start = processSeconds();
-    std::optional<PlayRow> row = playLevel(planned, renderer);
+    std::optional<PlayRow> row = playLevel(planned, stage().navigation, renderer);
     const double took = processSeconds() - start;
     if (!row) {
         std::fprintf(stderr, "bench_balance: play %ld showed no result\n", n);
@@ -83,7 +85,7 @@ void BM_OnePlayWithoutDrawing(benchmark::State& state, const char* policy) {
     }
     const double perPlay = seconds / static_cast<double>(n);
     state.counters["cpu_ms_per_play"] = perPlay * 1000;
-    state.counters["of_20ms_budget"] = perPlay / 0.020;
+    state.counters["of_5ms_budget"] = perPlay / 0.005;
 }
 BENCHMARK_CAPTURE(BM_OnePlayWithoutDrawing, greedy, "greedy")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OnePlayWithoutDrawing, player, "player")->Unit(benchmark::kMillisecond);

@@ -15,50 +15,66 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/platform/Clock.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/board/BoardRules.h"
+#include "game/board/LevelModel.h"
 #include "game/board/PopNode.h"
 #include "game/board/PopNodeLayer.h"
-#include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
+#include "tests/harness/BoardDrawing.h"
 #include "tests/harness/Harness.h"
 
 namespace {
 
 using engine::Vec2;
 
-// Rows 0 and 1 and six cells of row 2 in colour 1: a group of 20; the rest alternates
-// 2 and 3 so nothing else joins it.
-const char* const kGroupOf20[] = {
-    "2323232", "3232323", "2323232", "3232323", "2323232", "1111112", "1111111", "1111111",
+// Rows 0 and 1 and six cells of row 2 in colour 1: a group of 20, which nothing else
+// joins; above it five groups of 2s and 3s to pop first for a combo, which only move the
+// tiles above them.
+const std::vector<std::string> kGroupOf20 = {
+    "2221333", "3331222", "2222333", "3232323", "2323232", "1111112", "1111111", "1111111",
 };
+// The five groups, popped from the top down.
+const CellPos kComboPops[] = {{7, 0}, {7, 4}, {6, 0}, {6, 4}, {5, 0}};
 
-// A headless engine showing level 1 of mode 1 with its board at (10, 90).
+// A level of three colours on the board of the group of 20, as level 1 of mode 1 has them.
+LevelModel levelOfTheGroupOf20() {
+    LevelSetup setup;
+    setup.colours = 3;
+    setup.seed = 1767225600;
+    setup.soundOn = true;
+    LevelModel level(setup, harness::boardOf(kGroupOf20));
+    level.start();
+    return level;
+}
+
+// A headless engine showing that level with its board at (10, 90), its clock stepped with
+// the frames as the game scene steps it.
 struct Session {
     harness::Harness harness;
+    LevelModel level = levelOfTheGroupOf20();
     PopNodeLayer* board = nullptr;
 
     Session() {
         engine::setLogSink([](const std::string&) {}, false);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
-        engine::fixWallClock(1767225600);
         GameData::getIns()->setNeedSound(true);
-        GameConfig::getIns()->initGameData(1, 1);
         engine::Scene* scene = engine::Scene::create();
-        board = PopNodeLayer::create();
+        board = PopNodeLayer::create(level);
         board->setPosition(10, 90);
         scene->addChild(board, 0, 6);
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [this](float dt) { board->apply(level.step(dt)); }, scene, 0, "level");
         harness.run(scene);
     }
     ~Session() {
         harness.step();
+        engine::Director::getInstance()->reset();
         engine::SpriteFrameCache::destroyInstance();
-        engine::releaseWallClock();
         GameData::delIns();
-        GameConfig::delIns();
         engine::setLogSink({});
     }
     static Vec2 cellCentre(CellPos cell) {
@@ -66,17 +82,30 @@ struct Session {
     }
 };
 
-// Puts the board back to rest, untimed: tiles on their cells without animations,
-// painted with the group of 20, and none of the last tap's bursts or feedback.
-void resetBoard(Session& session, int comboBefore) {
+// The level of the group of 20 after `combo` pops in a row, at rest.
+LevelModel levelAtCombo(int combo) {
+    LevelModel level = levelOfTheGroupOf20();
+    for (int i = 0; i < combo; ++i) {
+        level.tap(kComboPops[i]);
+        level.step(0.5f);
+    }
+    return level;
+}
+
+// Puts the level and the board back to rest, untimed: the level at `at`, the tiles
+// painted as its cells and standing on them without animations, and none of the last
+// tap's bursts or feedback.
+void resetBoard(Session& session, const LevelModel& at) {
     PopNodeLayer* board = session.board;
+    session.level = at;
     board->FixMove(0);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 7; ++c) {
             PopNode* tile = board->getNode(r, c);
             tile->stopAllActions();
             tile->getSprite()->stopAllActions();
-            tile->setType(static_cast<PopNode::m_iconType>(kGroupOf20[7 - r][c] - '0'));
+            tile->setType(
+                static_cast<PopNode::m_iconType>(session.level.cells().at({r, c}).colour));
         }
     }
     std::vector<engine::Node*> leftovers;
@@ -88,16 +117,16 @@ void resetBoard(Session& session, int comboBefore) {
     for (engine::Node* node : leftovers) {
         node->removeFromParent();
     }
-    GameData::getIns()->setComboNum(comboBefore);
     session.harness.clearSounds();
     session.harness.step();
 }
 
 void BM_AcceptedTapOnAGroupOf20(benchmark::State& state) {
     Session session;
+    const LevelModel atRest = levelAtCombo(static_cast<int>(state.range(0)));
     std::vector<double> micros;
     for (auto _ : state) {
-        resetBoard(session, static_cast<int>(state.range(0)));
+        resetBoard(session, atRest);
         const Vec2 tap = Session::cellCentre({0, 3});
         auto start = std::chrono::steady_clock::now();
         session.harness.touchDown(tap);
@@ -140,8 +169,8 @@ long residentKiB() {
 }
 
 // The largest group on the board, found as a player would, or nothing.
-std::optional<CellPos> largestGroup(const PopNodeLayer* board) {
-    BoardCells cells = board->getCells();
+std::optional<CellPos> largestGroup(const LevelModel& level) {
+    BoardCells cells = level.cells();
     std::optional<CellPos> best;
     size_t bestSize = 2;
     for (int r = 0; r < cells.rows; ++r) {
@@ -164,7 +193,7 @@ std::optional<CellPos> largestGroup(const PopNodeLayer* board) {
 // One pop: the largest group, or the colour prop when the board has none; then the
 // half second of rest, stepped frame by frame.
 void popOnce(Session& session) {
-    if (std::optional<CellPos> group = largestGroup(session.board)) {
+    if (std::optional<CellPos> group = largestGroup(session.level)) {
         session.harness.tap(Session::cellCentre(*group));
     } else {
         session.board->RemoveOneColor(0);
@@ -203,7 +232,7 @@ void BM_TenThousandPops(benchmark::State& state) {
         state.counters["rss_kib_after_100"] = rssAfter100;
         state.counters["rss_kib_after_1000"] = rssAfter1000;
         state.counters["rss_kib_after_10000"] = residentKiB();
-        state.counters["score"] = GameData::getIns()->getCurrentScore();
+        state.counters["score"] = session.level.score();
         state.counters["live_growth"] = engine::Ref::liveCount() - liveAfter100;
         state.counters["rss_growth_kib"] = residentKiB() - rssAfter100;
         state.counters["goal_growth"] = 0;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/app/GameNavigation.h"
 #include "game/menus/LevelButton.h"
 #include "game/menus/ModeChoiceScene.h"
 #include "game/state/FileData.h"
@@ -56,11 +57,12 @@ void BM_EnterTheThirdModesLevelChoice(benchmark::State& state) {
     benchsupport::FrameTimes times(*stage.timed, *stage.floor);
     storeThirdModeProgress();
     GameData* data = GameData::getIns();
+    GameNavigation navigation;
     int buttons = 0;
     for (auto _ : state) {
         data->setCurrentMode(MODE_EASY);
         data->setValueMap(FileData::getIns()->readDataByMode(MODE_EASY));
-        stage.harness.run(ModeChoiceScene::createScene());
+        stage.harness.run(ModeChoiceScene::createScene(navigation));
         engine::AudioEngine::getInstance()->clearPlayedEffects();
         times.startRun();
         times.step(kThirdModeCard);

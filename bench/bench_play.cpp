@@ -24,9 +24,9 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameNavigation.h"
 #include "game/play/GameScene.h"
 #include "game/play/SuccessDialog.h"
-#include "game/state/GameData.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -52,18 +52,21 @@ double threadCpuSeconds() {
 }
 
 /// Starts level 1 of mode 1 on a board seeded from a fixed clock and steps until the
-/// level is in play (its first frame runs the clock); returns its game scene.
+/// level is in play, its fade over (its first frame runs the clock); returns its game scene.
 GameScene* startLevel(harness::Harness& harness) {
+    static GameNavigation navigation;
     engine::fixWallClock(1767225600);
-    startLevelPlay(1, 1);
-    harness.step();
+    startLevelPlay(navigation, 1, 1);
+    while (!levelOnScreen()) {
+        harness.step();
+    }
     engine::AudioEngine::getInstance()->clearPlayedEffects();
     return GameScene::m_GameScene;
 }
 
 /// The bot's tap on the running scene in frame `frame`, if it taps then.
 std::optional<engine::Vec2> tapOf(Bot& bot, long frame) {
-    return bot.nextTap(Director::getInstance()->getRunningScene(), frame);
+    return bot.nextTap(levelOnScreen(), Director::getInstance()->getRunningScene(), frame);
 }
 
 double largest(const std::vector<double>& values) {
@@ -71,7 +74,7 @@ double largest(const std::vector<double>& values) {
 }
 
 /// The whole level without drawing, each frame timed with the bot's choice and its tap: the
-/// level's total CPU time (the figure, goal 100 ms) and its largest frame (goal 1 ms) in
+/// level's total CPU time (the figure, goal 8 ms) and its largest frame (goal 1 ms) in
 /// CPU time, the median over the levels played; beside it the largest in wall-clock time,
 /// and the largest before the frame that judges the level, which writes the records and
 /// the settings to disk.
@@ -105,9 +108,9 @@ void BM_WholeLevelByTheBot(benchmark::State& state) {
         largestWall.push_back(largest(wall));
         largestBeforeJudging.push_back(largest(std::vector<double>(cpu.begin(), cpu.end() - 1)));
     }
-    state.counters["goal_ms"] = 100;
+    state.counters["goal_ms"] = 8;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["score"] = GameData::getIns()->getCurrentScore();
+    state.counters["score"] = GameScene::m_GameScene->getLevel().score();
     state.counters["largest_step_ms"] = median(largestCpu) * 1e3;
     state.counters["goal_largest_step_ms"] = 1;
     state.counters["largest_step_wall_ms"] = median(largestWall) * 1e3;
@@ -195,16 +198,16 @@ int liveParticles(engine::Node* node) {
 SuccessDialog* endWithBursts(SoftwareStage& stage) {
     GameScene* scene = startLevel(stage.harness);
     Bot bot;
-    GameData* data = GameData::getIns();
+    const LevelModel& level = scene->getLevel();
     engine::View* view = Director::getInstance()->getView();
-    for (long frame = 0; data->getCurrentTime() > 0.8f; ++frame) {
+    for (long frame = 0; level.secondsLeft() > 0.8f; ++frame) {
         if (std::optional<engine::Vec2> tap = tapOf(bot, frame)) {
             view->designTouchBegan(0, *tap);
             view->designTouchEnded(0, *tap);
         }
         stage.harness.step();
     }
-    while (data->getCurrentTime() > 0.2f) {
+    while (level.secondsLeft() > 0.2f) {
         stage.harness.step();
     }
     scene->ColorPropCallBack(nullptr);

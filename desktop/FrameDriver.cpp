@@ -10,7 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Scene.h"
-#include "game/state/GameData.h"
+#include "game/board/LevelModel.h"
 
 namespace {
 
@@ -31,10 +31,11 @@ std::time_t runSeed(const Options& options, bool levelRun) {
 
 }  // namespace
 
-FrameDriver::FrameDriver(const Options& options, const InputScript& script,
+FrameDriver::FrameDriver(const Options& options, const InputScript& script, Navigation& navigation,
                          engine::SdlRenderer* renderer, bool headless)
     : m_options(options),
       m_script(script),
+      m_navigation(navigation),
       m_renderer(renderer),
       m_headless(headless),
       m_seed(runSeed(options, isLevelRun())),
@@ -73,14 +74,15 @@ bool FrameDriver::isScreenshotFrame(long frame) const {
 
 void FrameDriver::beforeFrame(long frame) {
     if (frame == 0 && isLevelRun()) {
-        startLevelPlay(*m_options.mode, *m_options.level);
+        startLevelPlay(m_navigation, *m_options.mode, *m_options.level);
     }
     m_script.play(frame);
     if (m_options.bot) {
         const bool recording = !m_options.recordPath.empty();
-        if (std::optional<engine::Vec2> tapped =
-                m_bot.play(engine::Director::getInstance()->getRunningScene(), frame, recording)) {
-            recordTap(frame, *tapped);
+        const LevelOnScreen* level = levelOnScreen();
+        if (std::optional<engine::Vec2> tapped = m_bot.play(
+                level, engine::Director::getInstance()->getRunningScene(), frame, recording)) {
+            recordTap(frame, *tapped, level != nullptr);
         }
     }
     if (isScreenshotFrame(frame) && m_renderer) {
@@ -88,31 +90,29 @@ void FrameDriver::beforeFrame(long frame) {
     }
 }
 
-// A comment says whether the tap went to a board or led on.
-void FrameDriver::recordTap(long frame, engine::Vec2 at) {
+// A comment says whether the tap went to a screen with a board or led on.
+void FrameDriver::recordTap(long frame, engine::Vec2 at, bool onBoard) {
     if (m_options.recordPath.empty()) {
         return;
     }
-    bool board = Bot::findBoard(engine::Director::getInstance()->getRunningScene()) != nullptr;
     std::fprintf(m_record.get(), "%ld tap %g %g  # %s\n", frame, at.x, at.y,
-                 board ? "board" : "menu");
+                 onBoard ? "board" : "menu");
     std::fflush(m_record.get());
 }
 
 void FrameDriver::readLevelResult() {
-    std::optional<LevelOutcome> shown = shownResult();
-    if (!shown) {
+    const LevelModel* level = liveLevel();
+    if (!level || !level->outcome()) {
         return;
     }
     m_levelOver = true;
     if (m_options.bot) {
-        GameData* data = GameData::getIns();
         m_row = PlayRow{{*m_options.mode, *m_options.level, m_bot.getPolicy().name(), m_seed},
-                        data->getLimitScore(),
-                        data->getIconNum(),
-                        data->getCurrentScore(),
-                        shown->stars,
-                        shown->passed,
+                        level->target(),
+                        level->colours(),
+                        level->score(),
+                        level->outcome()->stars,
+                        level->outcome()->passed,
                         m_bot.getTally()};
     }
 }

@@ -11,6 +11,8 @@
 #include "desktop/PlayRow.h"
 #include "desktop/bots/Bot.h"
 
+class Navigation;
+
 namespace engine {
 class SdlRenderer;
 }
@@ -22,10 +24,11 @@ class FrameDriver {
 public:
     /// A driver for `options` and `script` (both kept by reference) drawing with
     /// `renderer` (not owned; null when nothing is drawn); `headless` runs stop by
-    /// themselves. A run of one level fixes the wall clock at its seed (--seed-time, or
-    /// the clock now), which seeds the level's board and the bot.
-    FrameDriver(const Options& options, const InputScript& script, engine::SdlRenderer* renderer,
-                bool headless);
+    /// themselves. A run of one level starts it through `navigation` (kept by reference)
+    /// and fixes the wall clock at its seed (--seed-time, or the clock now), which seeds the
+    /// level's board and the bot.
+    FrameDriver(const Options& options, const InputScript& script, Navigation& navigation,
+                engine::SdlRenderer* renderer, bool headless);
 
     /// Whether a frame follows after `frame` frames have run: not after the last one, nor
     /// once the game has ended itself, nor after the result of a headless run of one level.
@@ -48,11 +51,13 @@ private:
     bool isScreenshotFrame(long frame) const;
     bool isLevelRun() const { return m_options.mode && m_options.level; }
     void readLevelResult();
-    /// Writes down the bot's tap at `at` after `frame` frames, when the run records.
-    void recordTap(long frame, engine::Vec2 at);
+    /// Writes down the bot's tap at `at` after `frame` frames, made on a screen with a
+    /// board when `onBoard`, when the run records.
+    void recordTap(long frame, engine::Vec2 at, bool onBoard);
 
     const Options& m_options;
     const InputScript& m_script;
+    Navigation& m_navigation;
     engine::SdlRenderer* m_renderer;
     bool m_headless;
     std::optional<long> m_totalFrames;

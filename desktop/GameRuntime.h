@@ -19,6 +19,9 @@ public:
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
 
+    /// Returns the moves between the game's screens (owned by the application).
+    Navigation& getNavigation() { return m_app->getNavigation(); }
+
 private:
     engine::SdlTextureLoader m_loaders;
     std::unique_ptr<engine::SdlAudio> m_audio;

@@ -1,20 +1,24 @@
 #include "desktop/LevelPlay.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
-#include "game/state/FileData.h"
-#include "game/state/GameData.h"
-#include "game/state/ModeType.h"
+#include "game/state/ModeChoice.h"
+#include "game/ui/Navigation.h"
 
-void startLevelPlay(int mode, int level) {
-    GameData* data = GameData::getIns();
-    data->setCurrentMode(mode);
-    data->setValueMap(FileData::getIns()->readDataByMode(static_cast<ModeType>(mode)));
-    data->setCurrentLevel(level);
-    engine::Director::getInstance()->replaceScene(GameScene::createScene());
+void startLevelPlay(Navigation& navigation, int mode, int level) {
+    chooseMode(mode);
+    modeRecords();
+    navigation.startLevel(level);
 }
 
-std::optional<LevelOutcome> shownResult() {
+const LevelOnScreen* levelOnScreen() {
     const GameScene* scene = GameScene::m_GameScene;
-    return scene ? scene->getResult() : std::nullopt;
+    const engine::Node* shown = engine::Director::getInstance()->getRunningScene();
+    return scene && shown && scene->getParent() == shown ? scene : nullptr;
+}
+
+const LevelModel* liveLevel() {
+    const GameScene* scene = GameScene::m_GameScene;
+    return scene ? &scene->getLevel() : nullptr;
 }

@@ -5,9 +5,10 @@
 
 using engine::Director;
 
-WindowLoop::WindowLoop(const Options& options, const InputScript& script, engine::SdlWindow& window)
+WindowLoop::WindowLoop(const Options& options, const InputScript& script, Navigation& navigation,
+                       engine::SdlWindow& window)
     : m_window(window),
-      m_driver(options, script, &window.getRenderer(), false),
+      m_driver(options, script, navigation, &window.getRenderer(), false),
       // Counted, scripted and page-stepped runs step game time by whole frames, as
       // headless ones do.
       m_fixedFrames(options.frames || !options.scriptPath.empty() || options.pageSteps) {

@@ -4,6 +4,8 @@
 #include "desktop/InputScript.h"
 #include "desktop/Options.h"
 
+class Navigation;
+
 namespace engine {
 class SdlWindow;
 }
@@ -14,9 +16,11 @@ class SdlWindow;
 /// turns in a loop of its own; a browser calls one per animation frame.
 class WindowLoop {
 public:
-    /// A loop for `window` (not owned), with `options` and `script` kept by reference;
-    /// the window's renderer draws the director's frames until the loop goes.
-    WindowLoop(const Options& options, const InputScript& script, engine::SdlWindow& window);
+    /// A loop for `window` (not owned), with `options`, `script` and the game's
+    /// `navigation` kept by reference; the window's renderer draws the director's frames
+    /// until the loop goes.
+    WindowLoop(const Options& options, const InputScript& script, Navigation& navigation,
+               engine::SdlWindow& window);
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;

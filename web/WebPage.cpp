@@ -3,9 +3,16 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <memory>
+
+#include "desktop/ProgramStart.h"
 #include "desktop/WindowLoop.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/platform/Device.h"
 #include "engine/storage/FileUtils.h"
+#include "web/WebDevice.h"
 
 namespace {
 
@@ -76,16 +83,30 @@ EMSCRIPTEN_KEEPALIVE void poprush_back_key() {
 
 }  // extern "C"
 
-void WebPage::keepWrites() {
+int WebPage::holdDataFolder(const std::string&) {
     engine::FileUtils::getInstance()->setWriteHook(
         [](const std::string&) { EM_ASM(Module.storage.copy()); });
+    return -1;
 }
 
-void WebPage::run(WindowLoop& loop, engine::SdlWindow& window, bool pageSteps) {
+int WebPage::run(ProgramStart& program) {
+    const Options& options = program.getOptions();
+    engine::View* view = engine::Director::getInstance()->getView();
+    // The canvas starts with a phone's pixels; the page then gives it the screen's
+    // (web/page.js).
+    view->setFrameSize(options.canvasSize.width, options.canvasSize.height);
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(*view);
+    if (!window) {
+        return 1;
+    }
+    window->setTraceInput(options.traceInput);
+    WebDevice device;
+    engine::Device::getInstance()->setBackend(&device);
+    WindowLoop loop(options, program.getScript(), program.getNavigation(), *window);
     g_loop = &loop;
-    g_window = &window;
+    g_window = window.get();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     EM_ASM(Module.onGameStarted());
-    emscripten_set_main_loop(pageSteps ? waitForThePage : turn, 0, true);
+    emscripten_set_main_loop(options.pageSteps ? waitForThePage : turn, 0, true);
     __builtin_unreachable();
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-class WindowLoop;
+#include <string>
 
-namespace engine {
-class SdlWindow;
-}
+#include "desktop/ProgramHost.h"
 
-/// The game in a browser page (built with Emscripten only). The page's animation frames
-/// call the window loop's turns; the page's size, its hidden and shown states and its back
-/// gesture reach the game as a phone's screen, background, foreground and back key do; and
-/// the writable directory, an IndexedDB-backed file system that web/pre.js mounts and fills
-/// before the game starts, is copied back into the browser's storage after every file the
-/// game writes.
+class ProgramStart;
+
+/// The game in a browser page (built with Emscripten only), the page's host of the program.
+/// The page's animation frames call the window loop's turns; the page's size, its hidden
+/// and shown states and its back gesture reach the game as a phone's screen, background,
+/// foreground and back key do; and the writable directory, an IndexedDB-backed file system
+/// that web/pre.js mounts and fills before the game starts, is copied back into the
+/// browser's storage after every file the game writes.
 ///
 /// For the page's scripts, and the tests that drive it:
 ///     Module._poprush_run_frames(n)   runs n frames now (with --page-steps); returns the
@@ -26,12 +26,17 @@ class SdlWindow;
 ///     Module.storage                  { copying, copies }: the copies to the browser's storage
 ///     Module.onGameStarted()          called once the game runs, to size the canvas
 ///     Module.onGameEnded()            called once the game has closed itself
-class WebPage {
+class WebPage : public ProgramHost {
 public:
-    /// Makes every write of the game reach the browser's storage.
-    static void keepWrites();
-    /// Hands the turns of `loop` in `window` (both must live on; main's stack does, as this
-    /// does not return) to the page: one per animation frame, or, with `pageSteps`, only
-    /// those that the page asks for.
-    [[noreturn]] static void run(WindowLoop& loop, engine::SdlWindow& window, bool pageSteps);
+    /// Makes every write of the game in `dir` reach the browser's storage. One game per
+    /// browser profile is the page's to keep, before the program starts.
+    int holdDataFolder(const std::string& dir) override;
+    /// A page always has its canvas.
+    bool startsHeadless(const Options&) const override { return false; }
+
+    /// Opens the canvas's window for `program`, started for this page, and hands its turns
+    /// to the page: one per animation frame, or, with --page-steps, only those that the page
+    /// asks for. Does not return once the window is open (the window and its loop live on
+    /// this call's stack); returns 1 when it cannot be opened.
+    int run(ProgramStart& program);
 };

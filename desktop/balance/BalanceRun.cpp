@@ -150,7 +150,7 @@ int runBalance(const Options& options) {
     collected.rows.resize(plan.size());
     bool cannotStart = false;
     {
-        WorkerPool pool(plan, jobs, workDir, static_cast<double>(options.playTimeout));
+        WorkerPool pool(plan, options, jobs, workDir, static_cast<double>(options.playTimeout));
         std::vector<WorkerPool::Outcome> outcomes;
         while (!pool.isFinished()) {
             outcomes.clear();

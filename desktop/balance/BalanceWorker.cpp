@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "desktop/GameRuntime.h"
+#include "desktop/ProgramHost.h"
+#include "desktop/ProgramStart.h"
 #include "desktop/balance/LevelRun.h"
-#include "engine/backend/sdl/SdlSession.h"
 #include "engine/base/Log.h"
-#include "engine/storage/FileUtils.h"
 
 namespace {
 
@@ -36,6 +35,13 @@ bool readLine(int fd, std::string& pending, std::string& line) {
         pending.append(buffer, static_cast<size_t>(n));
     }
 }
+
+// A worker's records folder is its own, and it plays without a display.
+class WorkerHost : public ProgramHost {
+public:
+    int holdDataFolder(const std::string&) override { return -1; }
+    bool startsHeadless(const Options&) const override { return true; }
+};
 
 }  // namespace
 
@@ -82,16 +88,18 @@ bool readWorkerAnswer(const std::string& line, WorkerAnswer& answer) {
     return false;
 }
 
-int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel,
+int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel, const Options& options,
                      const std::string& dataDir) {
     // A tap or two a second of log lines, in thousands of plays, would be most of the work.
     engine::setLogEnabled(false);
-    engine::FileUtils::getInstance()->setWritablePath(dataDir);
-    engine::SdlSession session(true);
-    if (!session.isStarted()) {
+    Options worker = options;
+    worker.dataDir = dataDir;
+    worker.noDraw = true;
+    ProgramStart program(worker);
+    WorkerHost host;
+    if (program.start(host) >= 0) {
         return kWorkerCannotStart;
     }
-    GameRuntime runtime(false);
     std::string pending;
     for (std::string line; readLine(channel, pending, line);) {
         char* end = nullptr;
@@ -99,7 +107,8 @@ int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel,
         if (end == line.c_str() || *end != '\0' || index >= plan.size()) {
             return EXIT_FAILURE;
         }
-        if (!sendAll(channel, workerAnswer(index, playLevel(plan[index])))) {
+        if (!sendAll(channel,
+                     workerAnswer(index, playLevel(plan[index], program.getNavigation())))) {
             return EXIT_FAILURE;
         }
     }

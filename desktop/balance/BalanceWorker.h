@@ -4,17 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Options.h"
 #include "desktop/PlayRow.h"
 
 /// The exit status of a balance worker that could not start the game.
 constexpr int kWorkerCannotStart = 3;
 
-/// The body of a worker process of a balance run, after the fork. Starts the game without
-/// drawing, sound or log, with its records in `dataDir`, then plays every play of `plan`
-/// whose index arrives on the descriptor `channel` (one decimal number a line) and answers
-/// each on it: "INDEX ok ROW" with the play's CSV row, or "INDEX error WHY". Returns the
-/// exit status for the process once the parent has no more plays (the end of its input).
-int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel, const std::string& dataDir);
+/// The body of a worker process of a balance run, after the fork. Starts the game as the
+/// run's `options` say, without drawing, sound or log, with its records in `dataDir`, then
+/// plays every play of `plan` whose index arrives on the descriptor `channel` (one decimal
+/// number a line) and answers each on it: "INDEX ok ROW" with the play's CSV row, or
+/// "INDEX error WHY". Returns the exit status for the process once the parent has no more
+/// plays (the end of its input).
+int runBalanceWorker(const std::vector<PlannedPlay>& plan, int channel, const Options& options,
+                     const std::string& dataDir);
 
 /// Returns a worker's answer line for play `index`: its row, or why there is none.
 std::string workerAnswer(size_t index, const std::optional<PlayRow>& row);

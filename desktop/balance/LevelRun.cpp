@@ -6,7 +6,8 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
 
-std::optional<PlayRow> playLevel(const PlannedPlay& planned, engine::SdlRenderer* renderer) {
+std::optional<PlayRow> playLevel(const PlannedPlay& planned, Navigation& navigation,
+                                 engine::SdlRenderer* renderer) {
     Options options;
     options.headless = options.bot = true;
     options.noDraw = renderer == nullptr;
@@ -16,7 +17,7 @@ std::optional<PlayRow> playLevel(const PlannedPlay& planned, engine::SdlRenderer
     options.seedTime = planned.seed;
     const InputScript noScript;
     engine::Director::getInstance()->setRenderer(renderer);
-    FrameDriver driver(options, noScript, renderer, true);
+    FrameDriver driver(options, noScript, navigation, renderer, true);
     driver.runFixedFrames();
     engine::Director::getInstance()->setRenderer(nullptr);
     return driver.getPlayRow();

@@ -35,9 +35,10 @@ std::string describeStatus(int status) {
 
 }  // namespace
 
-WorkerPool::WorkerPool(const std::vector<PlannedPlay>& plan, int jobs, const std::string& workDir,
-                       double timeoutSeconds)
+WorkerPool::WorkerPool(const std::vector<PlannedPlay>& plan, const Options& options, int jobs,
+                       const std::string& workDir, double timeoutSeconds)
     : m_plan(plan),
+      m_options(options),
       m_jobs(std::max(1, jobs)),
       m_workDir(workDir),
       m_timeout(static_cast<long>(timeoutSeconds * 1000)) {
@@ -78,7 +79,7 @@ bool WorkerPool::spawn() {
             ::close(other.channel);
         }
         ::close(ends[0]);
-        ::_exit(runBalanceWorker(m_plan, ends[1], dataDir));
+        ::_exit(runBalanceWorker(m_plan, ends[1], m_options, dataDir));
     }
     ::close(ends[1]);
     Worker worker;

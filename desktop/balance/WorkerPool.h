@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Options.h"
 #include "desktop/PlayRow.h"
 
 /// The worker processes of a balance run, seen from the parent: each is forked with the
@@ -14,7 +15,7 @@
 /// (a crash) or keeps a play past the time limit (a hang; it is killed) fails that play
 /// and is replaced, so the run goes on. The parent must have no other threads.
 ///
-///     WorkerPool pool(plan, 8, workDir, 30);
+///     WorkerPool pool(plan, options, 8, workDir, 30);
 ///     while (!pool.isFinished()) pool.wait(0.1, outcomes);
 class WorkerPool {
 public:
@@ -27,11 +28,11 @@ public:
         std::string text;
     };
 
-    /// Starts up to `jobs` workers for `plan` (kept by reference), each with a records
-    /// folder of its own under `workDir`; a play taking over `timeoutSeconds` of wall time
-    /// counts as hung.
-    WorkerPool(const std::vector<PlannedPlay>& plan, int jobs, const std::string& workDir,
-               double timeoutSeconds);
+    /// Starts up to `jobs` workers for `plan` (kept by reference), each starting the game
+    /// as the run's `options` (kept by reference) say, with a records folder of its own
+    /// under `workDir`; a play taking over `timeoutSeconds` of wall time counts as hung.
+    WorkerPool(const std::vector<PlannedPlay>& plan, const Options& options, int jobs,
+               const std::string& workDir, double timeoutSeconds);
     /// Lets every worker finish and reaps it, killing (by its pid) any that does not end.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -67,6 +68,7 @@ private:
     int pollTimeoutMs(double seconds) const;
 
     const std::vector<PlannedPlay>& m_plan;
+    const Options& m_options;
     int m_jobs;
     std::string m_workDir;
     std::chrono::milliseconds m_timeout;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "game/board/BoardCells.h"
+#include "game/board/LevelModel.h"
 
-/// What a bot sees of a level in play, once a frame.
+/// What a bot sees of a level in play, once a frame, as the level has it.
 struct BotView {
     BoardCells cells;
     /// Whether the board takes a tap now (false while it rests after a pop).
@@ -15,10 +16,12 @@ struct BotView {
 
 /// What a bot does in one frame.
 struct BotMove {
-    enum class Kind { Wait, TapCell, TimeProp, ColourProp };
+    enum class Kind { Wait, TapCell, UseProp };
     Kind kind = Kind::Wait;
     /// The cell tapped, for TapCell.
     CellPos cell;
+    /// The prop pressed, for UseProp.
+    Prop prop = Prop::Time;
 };
 
 /// How a bot plays a level: a small policy over the board's cells and the clock. The bot

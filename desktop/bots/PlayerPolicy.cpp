@@ -22,7 +22,7 @@ BotMove PlayerPolicy::nextMove(const BotView& view) {
     if (wantsTimeProp(view.secondsLeft, m_timePropUsed)) {
         m_timePropUsed = true;
         react(view.now);
-        return {BotMove::Kind::TimeProp, {}};
+        return {BotMove::Kind::UseProp, {}, Prop::Time};
     }
     if (!view.boardReady) {
         return {};
@@ -31,7 +31,7 @@ BotMove PlayerPolicy::nextMove(const BotView& view) {
     if (wantsColourProp(view.secondsLeft, !groups.empty(), m_colourPropUsed)) {
         m_colourPropUsed = true;
         react(view.now);
-        return {BotMove::Kind::ColourProp, {}};
+        return {BotMove::Kind::UseProp, {}, Prop::Colour};
     }
     if (groups.empty()) {
         return {};

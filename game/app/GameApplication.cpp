@@ -56,7 +56,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(LogoScene::createScene());
+    director->runWithScene(LogoScene::createScene(m_navigation));
     return true;
 }
 

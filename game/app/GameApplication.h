@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/director/Application.h"
+#include "game/app/GameNavigation.h"
 
 /// The native library's application object: the engine calls it when the
 /// surface is made, when launching has finished, on background and foreground,
@@ -30,4 +31,10 @@ public:
     void applicationDidEnterBackground() override;
     /// Starts the frame loop again, then resumes the background music.
     void applicationWillEnterForeground() override;
+
+    /// Returns the moves between the screens, which every screen of the game is made with.
+    Navigation& getNavigation() { return m_navigation; }
+
+private:
+    GameNavigation m_navigation;
 };

@@ -7,28 +7,18 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Spawn.h"
 #include "engine/scene/Sprite.h"
-#include "game/board/BoardRandom.h"
-#include "game/state/GameData.h"
 
-namespace {
-
-PopNode::m_iconType randomType() {
-    return static_cast<PopNode::m_iconType>(randomColour(GameData::getIns()->getIconNum()));
-}
-
-}  // namespace
-
-PopNode* PopNode::create(int iconNo) {
+PopNode* PopNode::create(int iconNo, int type) {
     auto* node = new PopNode();
-    return finishCreate(node, node->init(iconNo));
+    return finishCreate(node, node->init(iconNo, type));
 }
 
-bool PopNode::init(int iconNo) {
+bool PopNode::init(int iconNo, int type) {
     if (!Node::init()) {
         return false;
     }
     m_iconNo = iconNo;
-    setType(randomType());
+    setType(static_cast<m_iconType>(type));
     m_sprite = engine::Sprite::createWithSpriteFrameName(frameName());
     const engine::Size size = m_sprite->getContentSize();
     setContentSize(size);
@@ -38,7 +28,7 @@ bool PopNode::init(int iconNo) {
 }
 
 void PopNode::reBorn(int type) {
-    setType(type == 0 ? randomType() : static_cast<m_iconType>(type));
+    setType(static_cast<m_iconType>(type));
     setVisible(true);
     m_sprite->setSpriteFrame(frameName());
     m_sprite->setScale(0.1f);

@@ -11,10 +11,10 @@ class Sprite;
 /// One tile of the board: a plain node carrying the tile's picture, its cell, its
 /// colour, its mark and the art variant of its colour 1 picture. The board creates one
 /// per cell and reuses it for the whole play: a popped tile is hidden, moved to the top
-/// of its column and reborn with a new colour.
+/// of its column and reborn with the new colour its level drew.
 class PopNode : public engine::Node {
 public:
-    /// The colour numbers 1 to 7 (0 is no colour: reBorn(0) picks one at random).
+    /// The colour numbers 1 to 7 (0 is no colour).
     enum m_iconType : int {
         ICON_1 = 1,
         ICON_2,
@@ -25,15 +25,15 @@ public:
         ICON_7,
     };
 
-    /// A new autoreleased tile of art variant `iconNo` with a random colour, or null.
-    static PopNode* create(int iconNo);
+    /// A new autoreleased tile of art variant `iconNo` and colour `type` (1 to 7), or null.
+    static PopNode* create(int iconNo, int type);
     using Node::init;
-    /// Takes art variant `iconNo`, draws a colour and makes the picture; false only when
-    /// the base node cannot be used.
-    bool init(int iconNo);
+    /// Takes art variant `iconNo` and colour `type` and makes the picture; false only
+    /// when the base node cannot be used.
+    bool init(int iconNo, int type);
 
-    /// Gives the tile colour `type` (a random colour when 0), shows it, grows its picture
-    /// in from scale 0.1 and opacity 0 over 0.6 s and clears its mark.
+    /// Gives the tile colour `type` (1 to 7), shows it, grows its picture in from scale
+    /// 0.1 and opacity 0 over 0.6 s and clears its mark.
     void reBorn(int type);
     /// Hides the tile at once; its cell, colour and mark stay.
     void destroy();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -22,17 +23,16 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/board/BoardRandom.h"
 #include "game/board/BoardRules.h"
+#include "game/board/LevelModel.h"
 #include "game/board/PopNode.h"
 #include "game/state/GameData.h"
 
 namespace {
 
 constexpr int kBurstZOrder = 10;
-constexpr float kTapRest = 0.5f;
 
-void playSound(const char* file) {
+void playSound(const std::string& file) {
     if (GameData::getIns()->getNeedSound()) {
         engine::AudioEngine::getInstance()->playEffect(file);
     }
@@ -49,26 +49,26 @@ engine::Vec2 centreOf(const engine::Node* node) {
 
 }  // namespace
 
-PopNodeLayer* PopNodeLayer::create() {
-    auto* layer = new PopNodeLayer();
+PopNodeLayer::PopNodeLayer(LevelModel& level) : m_level(&level) {}
+
+PopNodeLayer* PopNodeLayer::create(LevelModel& level) {
+    auto* layer = new PopNodeLayer(level);
     return finishCreate(layer, layer->init());
 }
 
 bool PopNodeLayer::init() {
-    GameData* data = GameData::getIns();
-    m_rows = data->getRowNum();
-    m_cols = data->getColNum();
-    if (m_rows < 1 || m_rows > kMaxRows || m_cols < 1 || m_cols > kMaxCols ||
+    m_rows = m_level->rows();
+    m_cols = m_level->cols();
+    if (m_rows < 1 || m_cols < 1 ||
         !initWithColor(engine::Color4B(0, 0, 0, 0), m_cols * kCellSize, m_rows * kCellSize)) {
         return false;
     }
     m_tapBursts = std::make_unique<BurstFactory>("effect/stars.plist");
     m_propBursts = std::make_unique<BurstFactory>("effect/dk.plist");
-    seedBoardRandom();
-    m_iconNo = randomArtVariant();
+    m_iconNo = m_level->artVariant();
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_cols; ++c) {
-            PopNode* node = PopNode::create(m_iconNo);
+            PopNode* node = PopNode::create(m_iconNo, m_level->cells().at({r, c}).colour);
             if (!node) {
                 return false;
             }
@@ -93,6 +93,10 @@ bool PopNodeLayer::init() {
     return true;
 }
 
+bool PopNodeLayer::getCanClick() const {
+    return m_level->takesTaps();
+}
+
 PopNode* PopNodeLayer::getNode(int row, int col) const {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) {
         return nullptr;
@@ -102,59 +106,58 @@ PopNode* PopNodeLayer::getNode(int row, int col) const {
 
 // Moves and ends are not needed: a tap acts when the finger comes down.
 bool PopNodeLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!m_canClick) {
+    if (!getCanClick()) {
         return false;
     }
     if (std::optional<CellPos> tapped =
             cellAtPoint(convertToNodeSpace(touch->getLocation()), m_rows, m_cols)) {
-        tapCell(*tapped);
+        engine::log("ROW-->%d,COL-->%d", tapped->row, tapped->col);
+        apply(m_level->tap(*tapped));
     }
     return false;
 }
 
-void PopNodeLayer::tapCell(CellPos pos) {
-    PopNode* tapped = cell(pos);
-    engine::log("ROW-->%d,COL-->%d", tapped->getRow(), tapped->getCol());
+void PopNodeLayer::apply(const LevelEvents& events) {
+    for (const LevelEvent& event : events) {
+        std::visit([this](const auto& happened) { show(happened); }, event);
+    }
+}
+
+void PopNodeLayer::show(const Popped& popped) {
     m_selectNodes.clear();
-    m_selectNodes.push_back(tapped);
-    tapped->setisSelect(true);
-    SearchVector(tapped, tapped->getType(), m_selectNodes);
-    const int n = static_cast<int>(m_selectNodes.size());
-    if (n < static_cast<int>(kSmallestGroup)) {
-        refuse(tapped);
-        return;
+    for (CellPos pos : popped.cells) {
+        cell(pos)->setisSelect(true);
+        m_selectNodes.push_back(cell(pos));
     }
-    popSelected(*m_tapBursts);
-    m_canClick = false;
+    popSelected(popped.byProp ? *m_propBursts : *m_tapBursts);
     playSound("music/elminate.mp3");
-    GameData* data = GameData::getIns();
-    const int score = data->getCurrentScore() + groupPoints(tapped->getType(), n);
-    if (tapped->getType() == PopNode::ICON_1 && data->getNeedSound()) {
-        const std::string voice = "music/music_word_" + std::to_string(randomPick(2)) + ".mp3";
-        engine::AudioEngine::getInstance()->playEffect(voice);
+    if (popped.voice >= 0) {
+        playSound("music/music_word_" + std::to_string(popped.voice) + ".mp3");
     }
-    data->setComboNum(data->getComboNum() + 1);
-    settleAfterPop(tapped->getPosition());
-    reportScore(score);
+    reportScore();
 }
 
-void PopNodeLayer::reportScore(int score) {
-    GameData::getIns()->setCurrentScore(score);
-    if (m_hud) {
-        m_hud(GUI_SCORE, score, 0);
-    }
-}
-
-void PopNodeLayer::refuse(PopNode* tapped) {
-    for (const auto& node : m_selectNodes) {
-        node->setisSelect(false);
-    }
+void PopNodeLayer::show(const Refused& refused) {
     playSound("music/find_error.ogg");
     m_warning->setVisible(true);
     m_warning->setOpacity(255);
-    m_warning->setPosition(centreOf(tapped));
+    m_warning->setPosition(centreOf(cell(refused.cell)));
     m_warning->runAction(engine::FadeOut::create(0.5f));
-    GameData::getIns()->setComboNum(0);
+    GameData::getIns()->setComboNum(m_level->combo());
+}
+
+// The feedback stands beside the tile as it is drawn now, before it falls.
+void PopNodeLayer::show(const ComboReached& combo) {
+    CheckCombo(cell(combo.at)->getPosition(), combo);
+}
+
+void PopNodeLayer::reportScore() {
+    GameData* data = GameData::getIns();
+    data->setCurrentScore(m_level->score());
+    data->setComboNum(m_level->combo());
+    if (m_hud) {
+        m_hud(GUI_SCORE, m_level->score(), 0);
+    }
 }
 
 // Hides every listed tile and puts a burst of its colour where it stood; each burst
@@ -169,41 +172,10 @@ void PopNodeLayer::popSelected(const BurstFactory& bursts) {
     }
 }
 
-// The steps every pop shares, in order: combo feedback, gravity, the tap rest, refill.
-void PopNodeLayer::settleAfterPop(engine::Vec2 comboPosition) {
-    CheckCombo(comboPosition);
-    MoveNodes();
-    scheduleOnce([this](float dt) { FixMove(dt); }, kTapRest, "FixMove");
-    ReBorn();
-}
-
-void PopNodeLayer::SearchVector(PopNode* node, int type, NodeList& list) {
-    BoardCells board = getCells();
-    std::vector<CellPos> found;
-    searchGroup(board, {node->getRow(), node->getCol()}, type, found);
-    for (CellPos pos : found) {
-        cell(pos)->setisSelect(true);
-        list.push_back(cell(pos));
-    }
-}
-
-BoardCells PopNodeLayer::getCells() const {
-    BoardCells board;
-    board.rows = m_rows;
-    board.cols = m_cols;
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
-            board.at({r, c}) = {m_popNodes[r][c]->getType(), m_popNodes[r][c]->getisSelect()};
-        }
-    }
-    return board;
-}
-
 // The falling tile aims at the exact corner of its new cell, so a tile that was still
 // on its way from an earlier pop never comes to rest between cells.
-void PopNodeLayer::MoveNodes() {
-    BoardCells board = getCells();
-    for (const CellSwap& swap : gravityPass(board)) {
+void PopNodeLayer::MoveNodes(const std::vector<CellSwap>& swaps) {
+    for (const CellSwap& swap : swaps) {
         PopNode*& popped = cell({swap.row, swap.col});
         PopNode*& falling = cell({swap.fromRow, swap.col});
         std::swap(popped, falling);
@@ -217,13 +189,9 @@ void PopNodeLayer::MoveNodes() {
     }
 }
 
-void PopNodeLayer::ReBorn() {
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
-            if (m_popNodes[r][c]->getisSelect()) {
-                m_popNodes[r][c]->reBorn(0);
-            }
-        }
+void PopNodeLayer::ReBorn(const std::vector<Refill>& refills) {
+    for (const Refill& refill : refills) {
+        cell(refill.cell)->reBorn(refill.colour);
     }
 }
 
@@ -233,17 +201,11 @@ void PopNodeLayer::FixMove(float) {
             m_popNodes[r][c]->setPosition(cellOrigin(r, c));
         }
     }
-    // A level that ended or paused during the rest stays closed to taps.
-    m_canClick = m_playRunning;
 }
 
-void PopNodeLayer::CheckCombo(engine::Vec2 position) {
-    const int combo = GameData::getIns()->getComboNum();
-    if (combo <= 2) {
-        return;
-    }
+void PopNodeLayer::CheckCombo(engine::Vec2 position, const ComboReached& combo) {
     auto* count =
-        engine::LabelAtlas::create(std::to_string(combo), "fonts/digital.png", 33, 50, '0');
+        engine::LabelAtlas::create(std::to_string(combo.combo), "fonts/digital.png", 33, 50, '0');
     auto* picture = engine::Sprite::createWithSpriteFrameName("combo.png");
     const engine::Size countSize = count->getContentSize();
     const ComboPlacement placed =
@@ -256,8 +218,8 @@ void PopNodeLayer::CheckCombo(engine::Vec2 position) {
         {engine::MoveBy::create(0.5f, engine::Vec2(0, -1.5f * countSize.height)),
          engine::DelayTime::create(0.2f), killSelf()}));
     growIn(picture, 0.2f, 0, 0.5f);
-    if (GameData::getIns()->getComboNum() > 5) {
-        const std::string word = "pop_word_" + std::to_string(randomPick(5)) + ".png";
+    if (combo.praise >= 0) {
+        const std::string word = "pop_word_" + std::to_string(combo.praise) + ".png";
         auto* praise = engine::Sprite::createWithSpriteFrameName(word);
         praise->setPosition(praisePosition(getContentSize()));
         addChild(praise);
@@ -286,29 +248,5 @@ void PopNodeLayer::KillSelfCallBack(engine::Node* node) {
 }
 
 void PopNodeLayer::RemoveOneColor(int type) {
-    if (!m_canClick) {
-        return;
-    }
-    GameData* data = GameData::getIns();
-    const int k = type != 0 ? type : randomColour(data->getIconNum());
-    std::optional<CellPos> source = propCell(k, m_rows, m_cols);
-    if (!source) {
-        return;  // no cell of this board gives that colour
-    }
-    const int colour = cell(*source)->getType();
-    m_selectNodes.clear();
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
-            if (m_popNodes[r][c]->getType() == colour) {
-                m_popNodes[r][c]->setisSelect(true);
-                m_selectNodes.push_back(m_popNodes[r][c]);
-            }
-        }
-    }
-    popSelected(*m_propBursts);
-    m_canClick = false;
-    playSound("music/elminate.mp3");
-    data->setComboNum(data->getComboNum() + 1);
-    settleAfterPop(m_selectNodes.front()->getPosition());
-    reportScore(data->getCurrentScore() + colourPropPoints(static_cast<int>(m_selectNodes.size())));
+    apply(m_level->removeColour(type));
 }

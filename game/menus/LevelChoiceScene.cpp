@@ -12,12 +12,12 @@
 #include "game/ui/Pictures.h"
 #include "game/ui/SceneChange.h"
 
-engine::Scene* LevelChoiceScene::createScene() {
-    return sceneHolding(create());
+engine::Scene* LevelChoiceScene::createScene(Navigation& navigation) {
+    return sceneHolding(create(navigation));
 }
 
-LevelChoiceScene* LevelChoiceScene::create() {
-    auto* layer = new LevelChoiceScene();
+LevelChoiceScene* LevelChoiceScene::create(Navigation& navigation) {
+    auto* layer = new LevelChoiceScene(navigation);
     return finishCreate(layer, layer->init());
 }
 
@@ -38,14 +38,14 @@ bool LevelChoiceScene::init() {
     engine::Menu* menu = engine::Menu::create(exit, setting);
     menu->setPosition(0, 0);
     addChild(menu);
-    if (LevelPageView* pages = LevelPageView::create()) {
+    if (LevelPageView* pages = LevelPageView::create(*m_navigation)) {
         addChild(pages);
     }
     return true;
 }
 
 void LevelChoiceScene::ExitGameCallBack(engine::Ref*) {
-    navigation::toModeChoice();
+    m_navigation->toModeChoice();
 }
 
 void LevelChoiceScene::OptionCallBack(engine::Ref*) {

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Layer.h"
 
+class Navigation;
+
 namespace engine {
 class Ref;
 class Scene;
@@ -12,10 +14,11 @@ class Scene;
 /// lower corners.
 class LevelChoiceScene : public engine::Layer {
 public:
-    /// Returns a new autoreleased engine scene holding a new level choice at z-order 0.
-    static engine::Scene* createScene();
-    /// Returns a new autoreleased level choice, or null.
-    static LevelChoiceScene* create();
+    /// Returns a new autoreleased engine scene holding a new level choice at z-order 0 that
+    /// moves on through `navigation` (which must outlive it).
+    static engine::Scene* createScene(Navigation& navigation);
+    /// Returns a new autoreleased level choice moving on through `navigation`, or null.
+    static LevelChoiceScene* create(Navigation& navigation);
 
     /// Builds the screen; false only when the layer cannot be made.
     bool init() override;
@@ -26,5 +29,7 @@ public:
     void OptionCallBack(engine::Ref* sender);
 
 private:
-    LevelChoiceScene() = default;
+    explicit LevelChoiceScene(Navigation& navigation) : m_navigation(&navigation) {}
+
+    Navigation* m_navigation;
 };

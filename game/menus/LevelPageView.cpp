@@ -12,8 +12,8 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/LevelButton.h"
-#include "game/state/FileData.h"
 #include "game/state/GameData.h"
+#include "game/state/ModeChoice.h"
 #include "game/state/ModeType.h"
 #include "game/ui/Navigation.h"
 
@@ -34,26 +34,15 @@ int pageAtStripX(float x, int pageCount) {
 
 }  // namespace
 
-LevelPageView* LevelPageView::create() {
-    auto* view = new LevelPageView();
+LevelPageView* LevelPageView::create(Navigation& navigation) {
+    auto* view = new LevelPageView(navigation);
     return finishCreate(view, view->init());
 }
 
 void LevelPageView::initData() {
-    GameData* data = GameData::getIns();
-    const int mode = data->getCurrentMode();
-    m_levelCount = levelsInMode(mode);
+    m_levelCount = levelsInMode(GameData::getIns()->getCurrentMode());
     m_pageCount = std::clamp((m_levelCount + kLevelsPerPage - 1) / kLevelsPerPage, 1, kMaxPages);
-    RecordMap records = data->getValueMap();
-    if (records.size() < 2) {
-        records = FileData::getIns()->readDataByMode(static_cast<ModeType>(mode));
-        if (!hasRecord(records, 1)) {
-            // A mode never played: level 1 opens; the file is written when it ends.
-            addOpenRecord(records, 1);
-        }
-        data->setValueMap(records);
-    }
-    readLevels(records);
+    readLevels(modeRecords());
 }
 
 // The run of known levels ends at the first level without a record, even where records
@@ -235,5 +224,5 @@ void LevelPageView::ButtonClickCallback(engine::Touch*, engine::Event* event) {
     if (data->getNeedSound()) {
         audio->playEffect("music/selection_menu.ogg");
     }
-    navigation::startLevel(level);
+    m_navigation->startLevel(level);
 }

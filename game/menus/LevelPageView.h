@@ -6,6 +6,7 @@
 #include "game/state/LevelRecord.h"
 
 class LevelButton;
+class Navigation;
 
 namespace engine {
 class Event;
@@ -30,8 +31,9 @@ public:
         int stars;      // 0 to 3
     };
 
-    /// Returns a new autoreleased view of the current mode, or null.
-    static LevelPageView* create();
+    /// Returns a new autoreleased view of the current mode that starts levels through
+    /// `navigation` (which must outlive it), or null.
+    static LevelPageView* create(Navigation& navigation);
 
     /// Reads the levels and builds the pages, buttons and dots; false only when the
     /// layer cannot be made.
@@ -55,7 +57,7 @@ public:
     engine::LayerColor* getStrip() const { return m_strip; }
 
 private:
-    LevelPageView() = default;
+    explicit LevelPageView(Navigation& navigation) : m_navigation(&navigation) {}
     void readLevels(const RecordMap& records);
     void addPages();
     void addButtons();
@@ -76,4 +78,5 @@ private:
     int m_levelCount = 0;
     bool m_isDrag = false;
     engine::Sprite* m_dots[3] = {};  // owned by the view
+    Navigation* m_navigation;
 };

@@ -30,12 +30,12 @@ constexpr const char* kBackground = "img/start.jpg";
 
 }  // namespace
 
-engine::Scene* LogoScene::createScene() {
-    return sceneHolding(create());
+engine::Scene* LogoScene::createScene(Navigation& navigation) {
+    return sceneHolding(create(navigation));
 }
 
-LogoScene* LogoScene::create() {
-    auto* layer = new LogoScene();
+LogoScene* LogoScene::create(Navigation& navigation) {
+    auto* layer = new LogoScene(navigation);
     return finishCreate(layer, layer->init());
 }
 
@@ -71,8 +71,8 @@ void LogoScene::addPrompt(const engine::Size& visible) {
 void LogoScene::leaveOnFirstTouch(engine::Node* background) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) {
-        navigation::toModeChoice();
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        m_navigation->toModeChoice();
         return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Layer.h"
 
+class Navigation;
+
 namespace engine {
 class Scene;
 }
@@ -12,16 +14,19 @@ class Scene;
 /// prompt. The first touch anywhere leads to the mode choice.
 class LogoScene : public engine::Layer {
 public:
-    /// Returns a new autoreleased engine scene holding a new start screen at z-order 0.
-    static engine::Scene* createScene();
-    /// Returns a new autoreleased start screen, or null.
-    static LogoScene* create();
+    /// Returns a new autoreleased engine scene holding a new start screen at z-order 0 that
+    /// moves on through `navigation` (which must outlive it).
+    static engine::Scene* createScene(Navigation& navigation);
+    /// Returns a new autoreleased start screen moving on through `navigation`, or null.
+    static LogoScene* create(Navigation& navigation);
 
     /// Loads and builds the screen; false only when the layer cannot be made.
     bool init() override;
 
 private:
-    LogoScene() = default;
+    explicit LogoScene(Navigation& navigation) : m_navigation(&navigation) {}
     void addPrompt(const engine::Size& visible);
     void leaveOnFirstTouch(engine::Node* background);
+
+    Navigation* m_navigation;
 };

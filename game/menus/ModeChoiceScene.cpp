@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/platform/PlatAdapter.h"
 #include "game/state/GameData.h"
+#include "game/state/ModeChoice.h"
 #include "game/state/ModeType.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/Pictures.h"
@@ -44,12 +45,12 @@ engine::Vec2 centreOf(const engine::Node* node) {
 
 }  // namespace
 
-engine::Scene* ModeChoiceScene::createScene() {
-    return sceneHolding(create());
+engine::Scene* ModeChoiceScene::createScene(Navigation& navigation) {
+    return sceneHolding(create(navigation));
 }
 
-ModeChoiceScene* ModeChoiceScene::create() {
-    auto* layer = new ModeChoiceScene();
+ModeChoiceScene* ModeChoiceScene::create(Navigation& navigation) {
+    auto* layer = new ModeChoiceScene(navigation);
     return finishCreate(layer, layer->init());
 }
 
@@ -132,12 +133,8 @@ void ModeChoiceScene::ChangeSceneById(int index) {
     if (data->getNeedSound()) {
         engine::AudioEngine::getInstance()->playEffect(kCards[index].voice);
     }
-    const int mode = index + 1;
-    if (data->getCurrentMode() != mode) {
-        data->setCurrentMode(mode);
-        data->setValueMap({});
-    }
-    navigation::toLevelChoice();
+    chooseMode(index + 1);
+    m_navigation->toLevelChoice();
 }
 
 void ModeChoiceScene::onKeyReleased(engine::KeyCode key, engine::Event*) {

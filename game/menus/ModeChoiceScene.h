@@ -4,6 +4,8 @@
 
 #include "engine/scene/Layer.h"
 
+class Navigation;
+
 namespace engine {
 class Event;
 class Scene;
@@ -28,10 +30,11 @@ public:
         int levelNum;    // the mode's level reached
     };
 
-    /// Returns a new autoreleased engine scene holding a new mode choice at z-order 0.
-    static engine::Scene* createScene();
-    /// Returns a new autoreleased mode choice, or null.
-    static ModeChoiceScene* create();
+    /// Returns a new autoreleased engine scene holding a new mode choice at z-order 0 that
+    /// moves on through `navigation` (which must outlive it).
+    static engine::Scene* createScene(Navigation& navigation);
+    /// Returns a new autoreleased mode choice moving on through `navigation`, or null.
+    static ModeChoiceScene* create(Navigation& navigation);
 
     /// Builds the cards from the session's levels reached; false only when the layer
     /// cannot be made.
@@ -49,7 +52,7 @@ public:
     virtual void setHasExitDialog(bool value) { m_exitRequestPending = value; }
 
 private:
-    ModeChoiceScene() = default;
+    explicit ModeChoiceScene(Navigation& navigation) : m_navigation(&navigation) {}
     void addCard(engine::Node* background, int index);
     void listenToCards();
     bool onCardTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -60,4 +63,5 @@ private:
     bool m_exitRequestPending = false;
     std::vector<m_ModeData> m_modeData;
     engine::Sprite* m_cards[3] = {};  // owned by the background
+    Navigation* m_navigation;
 };

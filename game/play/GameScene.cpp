@@ -1,15 +1,19 @@
 #include "game/play/GameScene.h"
 
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/board/BoardCells.h"
 #include "game/board/PopNodeLayer.h"
 #include "game/play/FailDialog.h"
 #include "game/play/LevelResult.h"
@@ -30,6 +34,31 @@ constexpr float kLevelSeconds = 30.0f;
 // The score's digits stand as large as the target's above them (cells of 25 x 30).
 constexpr float kScoreScale = 1.25f;
 
+// The props' buttons in the HUD's row, left to right: the picture and what a press does.
+struct PropButton {
+    Prop prop;
+    const char* picture;
+    void (GameScene::*press)(engine::Ref*);
+};
+const PropButton kPropButtons[] = {
+    {Prop::Time, "img/icon_pic_time.png", &GameScene::TimePropCallBack},
+    {Prop::Colour, "img/icon_pic_bang.png", &GameScene::ColorPropCallBack},
+};
+
+// The level of the session's mode and level, as the level table filled the session.
+LevelSetup sessionLevel() {
+    const GameData* data = GameData::getIns();
+    LevelSetup setup;
+    setup.rows = data->getRowNum();
+    setup.cols = data->getColNum();
+    setup.colours = data->getIconNum();
+    setup.target = data->getLimitScore();
+    setup.seconds = kLevelSeconds;
+    setup.seed = static_cast<long>(engine::wallClockSeconds());
+    setup.soundOn = data->getNeedSound();
+    return setup;
+}
+
 engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font, int width,
                               int height, const engine::Vec2& position, int tag) {
     auto* label = engine::LabelAtlas::create(std::to_string(value), font, width, height, '0');
@@ -42,13 +71,13 @@ engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font,
 
 GameScene* GameScene::m_GameScene = nullptr;
 
-GameScene* GameScene::create() {
-    auto* scene = new GameScene();
+GameScene* GameScene::create(Navigation& navigation) {
+    auto* scene = new GameScene(navigation);
     return finishCreate(scene, scene->init());
 }
 
-engine::Scene* GameScene::createScene() {
-    return sceneHolding(create());
+engine::Scene* GameScene::createScene(Navigation& navigation) {
+    return sceneHolding(create(navigation));
 }
 
 // A restarted level registers its new scene before the old one goes.
@@ -65,10 +94,11 @@ bool GameScene::init() {
     m_GameScene = this;
     GameData* data = GameData::getIns();
     GameConfig::getIns()->initGameData(data->getCurrentMode(), data->getCurrentLevel());
+    m_level = LevelModel(sessionLevel());
     addBackground(this, "img/background.jpg", -1);
     addHud();
-    data->setLimitTime(kLevelSeconds);
-    data->setCurrentTime(data->getLimitTime());
+    data->setLimitTime(m_level.seconds());
+    data->setCurrentTime(m_level.secondsLeft());
     setState(STATE_PLAYING);
     scheduleUpdate();
     return true;
@@ -90,7 +120,7 @@ void GameScene::addHud() {
               kTagTarget)
         ->setAnchorPoint({0, 0.5f});
     addPropButtons();
-    if (PopNodeLayer* board = PopNodeLayer::create()) {
+    if (PopNodeLayer* board = PopNodeLayer::create(m_level)) {
         board->setHudEntry(&GameScene::updateGUI);
         board->setPosition(10, 90);
         addChild(board, 0, kTagBoard);
@@ -100,16 +130,17 @@ void GameScene::addHud() {
 }
 
 void GameScene::addPropButtons() {
-    engine::MenuItemImage* time =
-        fileButton("img/icon_pic_time.png", [this](engine::Ref* s) { TimePropCallBack(s); });
-    time->setTag(kTagTimeProp);
-    engine::MenuItemImage* colour =
-        fileButton("img/icon_pic_bang.png", [this](engine::Ref* s) { ColorPropCallBack(s); });
-    colour->setTag(kTagColourProp);
-    engine::Menu* props = engine::Menu::create(time, colour);
+    std::vector<engine::MenuItem*> buttons;
+    for (const PropButton& button : kPropButtons) {
+        engine::MenuItemImage* item = fileButton(
+            button.picture, [this, press = button.press](engine::Ref* s) { (this->*press)(s); });
+        m_propButtons[static_cast<size_t>(button.prop)] = item;
+        buttons.push_back(item);
+    }
+    engine::Menu* props = engine::Menu::createWithArray(buttons);
     props->alignItemsHorizontallyWithPadding(20);
     props->setPosition(240, 45);
-    addChild(props, 0, kTagProps);
+    addChild(props);
 }
 
 void GameScene::addPauseButton() {
@@ -157,7 +188,7 @@ void GameScene::updateGUI(GameGUIEvent event, int value, int) {
 }
 
 void GameScene::pauseLiveScene() {
-    if (m_GameScene && m_GameScene->m_state == STATE_PLAYING) {
+    if (m_GameScene && m_GameScene->getGameState() == STATE_PLAYING) {
         m_GameScene->PauseCallBack(nullptr);
     }
 }
@@ -177,49 +208,82 @@ void GameScene::ColorPropCallBack(engine::Ref*) {
 }
 
 void GameScene::TimePropCallBack(engine::Ref*) {
-    GameData* data = GameData::getIns();
-    data->setCurrentTime(data->getLimitTime());
+    m_level.useProp(Prop::Time);
+    GameData::getIns()->setCurrentTime(m_level.secondsLeft());
 }
 
 void GameScene::setState(myGameState state) {
-    if (PopNodeLayer* layer = board()) {
-        layer->setPlayRunning(state == STATE_PLAYING);
-        layer->setCanClick(state == STATE_PLAYING);
+    if (state == STATE_STOPPED) {
+        m_level.pause();
+    } else if (m_level.state() == PlayState::Ready) {
+        m_level.start();
+    } else {
+        m_level.resume();
     }
-    m_state = state;
+}
+
+myGameState GameScene::getGameState() const {
+    return m_level.isRunning() ? STATE_PLAYING : STATE_STOPPED;
 }
 
 void GameScene::update(float dt) {
-    if (m_state != STATE_PLAYING) {
-        return;
+    const bool clockRuns = m_level.isRunning();
+    show(m_level.step(dt));
+    if (clockRuns) {
+        showClock();
     }
+}
+
+// The board shows what happened on it; the scene judges the level.
+void GameScene::show(const LevelEvents& events) {
+    if (PopNodeLayer* layer = board()) {
+        layer->apply(events);
+    }
+    for (const LevelEvent& event : events) {
+        if (std::holds_alternative<Judged>(event)) {
+            GameData::getIns()->setCurrentTime(m_level.secondsLeft());
+            CheckGameResult();
+        }
+    }
+}
+
+void GameScene::showClock() {
     GameData* data = GameData::getIns();
-    data->setCurrentTime(data->getCurrentTime() - dt);
-    if (data->getCurrentTime() <= 0) {
-        data->setCurrentTime(0);
-        setState(STATE_STOPPED);
-        CheckGameResult();
-    }
+    data->setCurrentTime(m_level.secondsLeft());
     const float percent = data->getCurrentTime() / data->getLimitTime() * 100.0f;
     updateGUI(GUI_TIME, static_cast<int>(percent));
 }
 
+engine::Vec2 GameScene::cellPoint(CellPos cell) const {
+    const PopNodeLayer* layer = board();
+    const engine::Vec2 centre(kCellSize * (cell.col + 0.5f), kCellSize * (cell.row + 0.5f));
+    return layer ? layer->convertToWorldSpace(centre) : centre;
+}
+
+engine::Vec2 GameScene::propPoint(Prop prop) const {
+    return centreOnScreen(m_propButtons[static_cast<size_t>(prop)]);
+}
+
 void GameScene::ReStartGame() {
-    navigation::restartLevel();
+    m_navigation->startLevel(GameData::getIns()->getCurrentLevel());
 }
 
 void GameScene::NextGame() {
     GameData* data = GameData::getIns();
     const int level = data->getCurrentLevel();
     if (level + 1 > levelsInMode(data->getCurrentMode())) {
-        navigation::toModeChoice();
+        m_navigation->toModeChoice();
         return;
     }
-    navigation::startLevel(level + 1);
+    m_navigation->startLevel(level + 1);
 }
 
 void GameScene::resumePlay() {
     setState(STATE_PLAYING);
+}
+
+void GameScene::leaveLevel() {
+    m_navigation->toLevelChoice();
 }
 
 void GameScene::CheckGameResult() {
@@ -231,10 +295,9 @@ void GameScene::CheckGameResult() {
     recordPlay(records, play);
     data->setBastScore(bestScoreAfter(play));
     storeLevelProgress(mode, records, levelReachedAfter(play));
-    const bool passed = isPassed(play.score, play.target);
-    m_result = LevelOutcome{passed, passed ? starsForScore(play.score, play.target) : 0};
-    engine::Node* dialog = passed
-                               ? static_cast<engine::Node*>(SuccessDialog::create(m_result->stars))
+    const LevelOutcome outcome = judgeScore(play.score, play.target);
+    engine::Node* dialog = outcome.passed
+                               ? static_cast<engine::Node*>(SuccessDialog::create(outcome.stars))
                                : FailDialog::create();
     if (dialog) {
         addChild(dialog);

@@ -1,32 +1,35 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/scene/Layer.h"
 #include "game/board/HudEntry.h"
-#include "game/play/LevelResult.h"
+#include "game/board/LevelEvent.h"
+#include "game/board/LevelModel.h"
 #include "game/ui/LevelHost.h"
+#include "game/ui/LevelOnScreen.h"
 
+class Navigation;
 class PopNodeLayer;
 
 namespace engine {
+class MenuItemImage;
 class Ref;
 class Scene;
 }  // namespace engine
 
-/// The play states of a level: the board takes taps and the clock runs only while playing.
-/// Stopped serves both the pause and the end of the level.
+/// The play states of a level as the scene tells them: playing while its level plays or
+/// rests after a pop, stopped while it is paused or over.
 enum myGameState {
     STATE_PLAYING = 0,
     STATE_STOPPED = 1,
 };
 
 /// The screen a level is played on: the HUD (captions, level number, score, target, the
-/// clock bar, the pause button and the two props) over the board. The level runs on a
-/// 30-second clock; when it reaches zero the level is judged once, its result stored,
-/// and the success or fail dialog shown. The live game scene is the HUD's one entry
-/// point: the board reports through the static updateGUI().
-class GameScene : public engine::Layer, public LevelHost {
+/// clock bar, the pause button and the two props) over the board. The scene holds the
+/// level, a LevelModel on a 30-second clock, hands it the pause, the props and the frame
+/// time, and shows what it answers; when the clock reaches zero the level is judged once,
+/// its result stored, and the success or fail dialog shown. The live game scene is the
+/// HUD's one entry point: the board reports through the static updateGUI().
+class GameScene : public engine::Layer, public LevelHost, public LevelOnScreen {
 public:
     /// Child tags of the HUD elements.
     static constexpr int kTagLevel = 1;
@@ -34,20 +37,18 @@ public:
     static constexpr int kTagTarget = 4;
     static constexpr int kTagClock = 5;
     static constexpr int kTagBoard = 6;
-    /// The props' menu, and the tags of its two buttons.
-    static constexpr int kTagProps = 7;
-    static constexpr int kTagTimeProp = 1;
-    static constexpr int kTagColourProp = 2;
 
-    /// Returns a new autoreleased game scene of the session's mode and level, or null.
-    static GameScene* create();
+    /// Returns a new autoreleased game scene of the session's mode and level that moves on
+    /// through `navigation` (which must outlive it), or null.
+    static GameScene* create(Navigation& navigation);
     /// Returns a new autoreleased engine scene holding a new game scene at z-order 0.
-    static engine::Scene* createScene();
+    static engine::Scene* createScene(Navigation& navigation);
 
     ~GameScene() override;
 
-    /// Registers the scene, starts a play of the session's level, builds the HUD and the
-    /// board, fills the clock and starts playing; false only when the layer cannot be made.
+    /// Registers the scene, starts a play of the session's level on a board seeded from
+    /// the wall clock, builds the HUD and the board, fills the clock and starts playing;
+    /// false only when the layer cannot be made.
     bool init() override;
 
     /// Shows `value` on the live game scene's score label (GUI_SCORE) or as the clock
@@ -65,12 +66,12 @@ public:
     /// Refills the clock to the level's full time.
     void TimePropCallBack(engine::Ref* sender);
 
-    /// Lets the board take taps (playing) or refuse them (stopped), and keeps `state`.
+    /// Starts or resumes the level's play (playing), or pauses it (stopped).
     void setState(myGameState state);
-    /// Returns the play state.
-    myGameState getGameState() const { return m_state; }
-    /// The clock: runs down by `dt` while playing; at zero stops play and judges the
-    /// level once; the bar follows every frame it runs.
+    /// Returns the play state, as the level has it.
+    myGameState getGameState() const;
+    /// Lets `dt` go by in the level: its clock runs down while it plays, at zero it is
+    /// judged once; the bar follows every frame the clock runs.
     void update(float dt) override;
 
     /// Replaces the scene by a new play of the same level, through a 1 s fade.
@@ -80,24 +81,32 @@ public:
     void NextGame() override;
     /// Plays on from where play stopped (the pause dialog's resume).
     void resumePlay() override;
+    /// Leaves for the level choice through a 1 s fade; the level is abandoned unjudged.
+    void leaveLevel() override;
     /// Judges the finished level: stores the records, the best score and the levels
     /// reached, then shows the success or the fail dialog.
     void CheckGameResult();
-    /// Returns what the judged level came to, or nothing before the clock has run out.
-    const std::optional<LevelOutcome>& getResult() const { return m_result; }
+
+    const LevelModel& getLevel() const override { return m_level; }
+    engine::Vec2 cellPoint(CellPos cell) const override;
+    engine::Vec2 propPoint(Prop prop) const override;
 
     /// The live game scene (not owned), or null.
     static GameScene* m_GameScene;
 
 private:
-    GameScene() = default;
+    explicit GameScene(Navigation& navigation) : m_navigation(&navigation) {}
 
     void addHud();
     void addPropButtons();
     void addPauseButton();
     void addClock();
     PopNodeLayer* board() const;
+    void show(const LevelEvents& events);
+    void showClock();
 
-    myGameState m_state = STATE_STOPPED;
-    std::optional<LevelOutcome> m_result;
+    Navigation* m_navigation;
+    LevelModel m_level;
+    /// The props' buttons by Prop, owned by their menu.
+    engine::MenuItemImage* m_propButtons[kPropCount] = {};
 };

@@ -10,19 +10,6 @@ bool opensNextLevel(const FinishedPlay& play) {
 
 }  // namespace
 
-bool isPassed(int score, int target) {
-    return score > target;
-}
-
-int starsForScore(int score, int target) {
-    const float s = static_cast<float>(score);
-    const float t = static_cast<float>(target);
-    if (s >= 1.3f * t) {
-        return 3;
-    }
-    return s > 1.1f * t ? 2 : 1;
-}
-
 int bestScoreAfter(const FinishedPlay& play) {
     if (isPassed(play.score, play.target)) {
         return std::max(play.bestScore, play.score);
@@ -35,8 +22,7 @@ void recordPlay(RecordMap& records, const FinishedPlay& play) {
     if (opensNextLevel(play) && !hasRecord(records, L + 1)) {
         addOpenRecord(records, L + 1);
     }
-    const int earned =
-        isPassed(play.score, play.target) ? starsForScore(play.score, play.target) : 0;
+    const int earned = judgeScore(play.score, play.target).stars;
     const int stored = recordEntry(records, L, RecordField::Stars);
     records[recordKey(L, RecordField::Lock)] = 0;
     records[recordKey(L, RecordField::LastScore)] = play.score;

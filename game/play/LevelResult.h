@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/LevelOutcome.h"
 #include "game/state/LevelRecord.h"
 
 // The judgement at the end of a level as plain functions over the session's values and
@@ -14,21 +15,6 @@ struct FinishedPlay {
     int levelCount;    // the number of levels of its mode
     int levelReached;  // the mode's level reached before this play
 };
-
-/// What a judged level came to, as its result dialog shows it.
-struct LevelOutcome {
-    bool passed = false;
-    /// The stars earned, 0 for a fail.
-    int stars = 0;
-};
-
-/// Returns whether `score` passes `target`: only a score above it does.
-bool isPassed(int score, int target);
-
-/// Returns the stars a passing `score` earns against `target`: 3 from 1.3 x target, 2
-/// above 1.1 x target, else 1. The products are single-precision floats, as the stored
-/// stars have always been computed.
-int starsForScore(int score, int target);
 
 /// Returns the best score after `play`: raised to the score by a pass above it, kept
 /// by anything else.

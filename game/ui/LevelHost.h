@@ -10,6 +10,8 @@ public:
     virtual void NextGame() = 0;
     /// Lets play run on from where it stopped.
     virtual void resumePlay() = 0;
+    /// Leaves the level for the level choice of its mode.
+    virtual void leaveLevel() = 0;
 
 protected:
     ~LevelHost() = default;

@@ -7,7 +7,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/ui/LevelHost.h"
-#include "game/ui/Navigation.h"
 #include "game/ui/Pictures.h"
 
 namespace {
@@ -61,7 +60,9 @@ void ModalDialog::restartLevel() {
 }
 
 void ModalDialog::quitToLevelChoice() {
-    navigation::toLevelChoice();
+    if (LevelHost* host = owner<LevelHost>()) {
+        host->leaveLevel();
+    }
     close();
 }
 

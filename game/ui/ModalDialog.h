@@ -63,7 +63,7 @@ protected:
     /// Restarts the level on the owner's game scene; the dialog stays on the outgoing
     /// scene until its handler closes it.
     void restartLevel();
-    /// Leaves for the level choice of the mode in play, then closes the dialog.
+    /// Leaves the owner's level for the level choice of its mode, then closes the dialog.
     void quitToLevelChoice();
 
 private:

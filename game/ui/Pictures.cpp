@@ -18,3 +18,8 @@ engine::Sprite* addBackground(engine::Node* screen, const std::string& file, int
     screen->addChild(background, z);
     return background;
 }
+
+engine::Vec2 centreOnScreen(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}

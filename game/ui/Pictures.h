@@ -19,3 +19,6 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& frame,
 /// Adds a sprite of the image asset `file`, centred on the visible area, to `screen` at
 /// z-order `z` and returns it (owned by `screen`).
 engine::Sprite* addBackground(engine::Node* screen, const std::string& file, int z = 0);
+
+/// Returns the design point at the centre of `node` as it is drawn now.
+engine::Vec2 centreOnScreen(const engine::Node* node);

@@ -86,16 +86,14 @@ protected:
         return buttons;
     }
 
-    void endLevel(int score) {
+    void endLevel(bool passed) {
         playLevel(1, 1);
-        GameData::getIns()->setCurrentScore(score);
-        GameData::getIns()->setCurrentTime(0.01f);
-        m_harness.step();
+        finishLevelWith(passed ? GameData::getIns()->getLimitScore() + 1 : 0);
         m_harness.advance(1.0f);  // the panel has popped in to its full size
     }
     void showLevelChoice() {
         GameData::getIns()->setCurrentMode(1);
-        m_harness.run(LevelChoiceScene::createScene());
+        m_harness.run(LevelChoiceScene::createScene(m_navigation));
     }
 };
 
@@ -123,19 +121,19 @@ TEST_F(TouchAreaTest, EveryButtonOfEveryScreenTakesAFingertip) {
          {"again_btn.png", "return_btn.png", "resume_btn.png"}},
         {"fail dialog",
          [&] {
-             endLevel(0);
+             endLevel(false);
              return shown<FailDialog>();
          },
          {"again_btn.png", "return_btn.png"}},
         {"success dialog",
          [&] {
-             endLevel(99999);
+             endLevel(true);
              return shown<SuccessDialog>();
          },
          {"again_btn.png", "return_btn.png", "next_btn.png"}},
         {"mode choice",
          [&] {
-             m_harness.run(ModeChoiceScene::createScene());
+             m_harness.run(ModeChoiceScene::createScene(m_navigation));
              return m_harness.scene();
          },
          {"choice_item_bg.png", "choice_item_bg.png", "choice_item_bg.png"}},

@@ -1,49 +1,40 @@
 #include "tests/board/BoardFixture.h"
 
+#include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "game/board/PopNode.h"
 #include "game/board/PopNodeLayer.h"
-#include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
+#include "tests/harness/BoardDrawing.h"
 
 BoardFixture::BoardFixture() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
     GameData::getIns()->setNeedSound(true);
-    startLevel(1, 1);
 }
 
 BoardFixture::~BoardFixture() {
+    engine::Director::getInstance()->reset();
     GameData::delIns();
-    GameConfig::delIns();
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
 }
 
-void BoardFixture::startLevel(int mode, int level) {
-    GameData::getIns()->setCurrentMode(mode);
-    GameData::getIns()->setCurrentLevel(level);
-    GameConfig::getIns()->initGameData(mode, level);
-}
-
-PopNodeLayer* BoardFixture::showBoard() {
+PopNodeLayer* BoardFixture::showBoard(const std::vector<std::string>& rowsTopFirst, int colours) {
+    LevelSetup setup;
+    setup.colours = colours;
+    setup.seed = 1767225600;
+    setup.soundOn = true;
+    m_level = LevelModel(setup, harness::boardOf(rowsTopFirst));
+    m_level.start();
     engine::Scene* scene = engine::Scene::create();
-    PopNodeLayer* board = PopNodeLayer::create();
+    PopNodeLayer* board = PopNodeLayer::create(m_level);
     board->setPosition(10, 90);
     scene->addChild(board, 0, 6);
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this, board](float dt) { board->apply(m_level.step(dt)); }, scene, 0, "level");
     m_harness.run(scene);
     return board;
-}
-
-void BoardFixture::paint(PopNodeLayer* board, const std::vector<std::string>& rowsTopFirst) {
-    const int rows = static_cast<int>(rowsTopFirst.size());
-    for (int r = 0; r < rows; ++r) {
-        const std::string& line = rowsTopFirst[rows - 1 - r];
-        for (int c = 0; c < static_cast<int>(line.size()); ++c) {
-            board->getNode(r, c)->reBorn(line[c] - '0');
-        }
-    }
 }
 
 engine::Vec2 BoardFixture::onScreen(const engine::Vec2& local) {

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "game/board/LevelModel.h"
 #include "tests/harness/Harness.h"
 
 class PopNodeLayer;
 
-/// A headless engine with the sprite sheet loaded and the session state of a level, as
-/// the start screen and the game scene leave it for the board. Sound is on.
+/// A headless engine with the sprite sheet loaded, sound on, and a board showing a level
+/// on a drawn board whose clock runs with the frames, as the game scene runs it.
 class BoardFixture : public ::testing::Test {
 public:
-    /// Recolours every tile of `board` from a drawing, top row first, one digit a tile.
-    static void paint(PopNodeLayer* board, const std::vector<std::string>& rowsTopFirst);
     /// Returns the design position of board point `local`.
     static engine::Vec2 onScreen(const engine::Vec2& local);
 
@@ -22,12 +21,13 @@ protected:
     BoardFixture();
     ~BoardFixture() override;
 
-    /// Fills the session state for `level` of `mode` as the game scene does.
-    void startLevel(int mode, int level);
-    /// Runs a scene holding a new board at (10, 90), as the game scene places it, and
-    /// returns the board (owned by the scene).
-    PopNodeLayer* showBoard();
+    /// Runs a scene holding a new board at (10, 90) that shows a started level of
+    /// `colours` colours on `rowsTopFirst` (one digit a tile, the top row first) and returns
+    /// the board (owned by the scene).
+    PopNodeLayer* showBoard(const std::vector<std::string>& rowsTopFirst, int colours = 3);
     /// Taps the centre of cell (`row`, `col`) of the board shown.
     void tapCell(int row, int col);
+
     harness::Harness m_harness;
+    LevelModel m_level;
 };

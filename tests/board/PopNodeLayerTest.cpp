@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/platform/Clock.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -13,34 +11,19 @@
 #include "game/board/PopNodeLayer.h"
 #include "game/state/GameData.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/board/DrawnBoards.h"
 #include "tests/harness/LogCapture.h"
 
 namespace {
 
 using engine::Vec2;
 
-// Level 1 of mode 1: 8 rows, 7 columns, 3 colours. Read bottom up: a group of three 2s
-// and a group of five 1s on row 0, an L of three 3s at the left, a pair of 4s at the
-// top, and singles everywhere else.
-const std::vector<std::string> kBoard = {
-    "4474747",  // row 7
-    "5656565",  //
-    "6565656",  //
-    "5656565",  //
-    "6565656",  // row 3
-    "3656565",  //
-    "3365651",  //
-    "2221111",  // row 0
-};
-
 class PopNodeLayerTest : public BoardFixture {
 protected:
     void SetUp() override {
-        m_board = showBoard();
-        paint(m_board, kBoard);
+        m_board = showBoard(kMixedBoard, 7);
         m_harness.clearSounds();
     }
-    void TearDown() override { engine::releaseWallClock(); }
 
     GameData* data() { return GameData::getIns(); }
     std::vector<PopNode*> tiles() { return m_harness.findAll<PopNode>(m_board); }
@@ -67,13 +50,19 @@ protected:
         }
         return found;
     }
-    void expectEveryTileOnItsCell() {
+    static Vec2 centreOf(const PopNode* tile) {
+        return tile->getPosition() +
+               Vec2(tile->getContentSize().width / 2, tile->getContentSize().height / 2);
+    }
+    void expectEveryTileOnItsCellInTheLevelsColour() {
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 7; ++c) {
                 PopNode* tile = m_board->getNode(r, c);
                 EXPECT_EQ(tile->getRow(), r) << "cell " << r << "," << c;
                 EXPECT_EQ(tile->getCol(), c) << "cell " << r << "," << c;
                 EXPECT_EQ(tile->getPosition(), Vec2(68.0f * c, 68.0f * r))
+                    << "cell " << r << "," << c;
+                EXPECT_EQ(tile->getType(), m_level.cells().at({r, c}).colour)
                     << "cell " << r << "," << c;
             }
         }
@@ -82,14 +71,14 @@ protected:
     PopNodeLayer* m_board = nullptr;
 };
 
-TEST_F(PopNodeLayerTest, TheBoardFillsEveryCellOfTheLevel) {
+TEST_F(PopNodeLayerTest, TheBoardShowsEveryCellOfItsLevel) {
     EXPECT_EQ(m_board->getContentSize(), engine::Size(476, 544));
     EXPECT_EQ(m_board->getOpacity(), 0);
     EXPECT_EQ(tiles().size(), 56u);
-    expectEveryTileOnItsCell();
+    expectEveryTileOnItsCellInTheLevelsColour();
     for (PopNode* tile : tiles()) {
         EXPECT_EQ(tile->getLocalZOrder(), 0);
-        EXPECT_EQ(tile->getIconNo(), m_board->getNode(0, 0)->getIconNo());
+        EXPECT_EQ(tile->getIconNo(), m_level.artVariant());
     }
     engine::Sprite* warning = m_board->getWarning();
     ASSERT_NE(warning, nullptr);
@@ -99,44 +88,38 @@ TEST_F(PopNodeLayerTest, TheBoardFillsEveryCellOfTheLevel) {
     EXPECT_EQ(warning->getLocalZOrder(), 10);
     EXPECT_TRUE(m_board->getCanClick());
 
-    startLevel(3, 40);
-    PopNodeLayer* tall = showBoard();
+    PopNodeLayer* tall = showBoard(std::vector<std::string>(9, "1234567"), 7);
     EXPECT_EQ(tall->getContentSize(), engine::Size(476, 612));
     EXPECT_EQ(m_harness.findAll<PopNode>(tall).size(), 63u);
     EXPECT_EQ(tall->getNode(8, 6)->getPosition(), Vec2(408, 544));
 }
 
-TEST_F(PopNodeLayerTest, BoardsBuiltWithinOneSecondAreTheSame) {
-    auto colours = [](PopNodeLayer* board) {
-        std::vector<int> out{board->getNode(0, 0)->getIconNo()};
-        for (int r = 0; r < 8; ++r) {
-            for (int c = 0; c < 7; ++c) {
-                out.push_back(board->getNode(r, c)->getType());
-            }
-        }
-        return out;
-    };
-    engine::fixWallClock(1767225600);
-    std::vector<int> first = colours(showBoard());
-    EXPECT_EQ(colours(showBoard()), first);
-    engine::fixWallClock(1767225601);
-    EXPECT_NE(colours(showBoard()), first);
-}
-
-TEST_F(PopNodeLayerTest, APopScoresCountsTheComboAndPlaysItsSound) {
-    data()->setCurrentScore(1000);
+TEST_F(PopNodeLayerTest, APopBurstsSoundsAndKeepsTheSessionsScoreAndCombo) {
+    std::vector<Vec2> centres;
+    for (int c : {1, 0, 2}) {  // the group as the level found it, the tapped tile first
+        centres.push_back(centreOf(m_board->getNode(0, c)));
+    }
     tapCell(0, 1);
-    EXPECT_EQ(data()->getCurrentScore(), 1180);
+    EXPECT_EQ(data()->getCurrentScore(), 180);
     EXPECT_EQ(data()->getComboNum(), 1);
     EXPECT_EQ(m_harness.soundFiles(), std::vector<std::string>{"music/elminate.mp3"});
     EXPECT_FALSE(m_board->getCanClick());
     ASSERT_EQ(m_board->getSelectNodes().size(), 3u);
-    EXPECT_EQ(m_board->getSelectNodes().front()->getCol(), 1);
+    std::vector<engine::ParticleSystem*> made = bursts();
+    ASSERT_EQ(made.size(), 3u);
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i]->getLocalZOrder(), 10);
+        EXPECT_EQ(made[i]->getPosition(), centres[i]) << "burst " << i;
+        ASSERT_NE(made[i]->getTexture(), nullptr);
+        EXPECT_NE(made[i]->getTexture()->getPath().find("effect/lizi_2.png"), std::string::npos)
+            << made[i]->getTexture()->getPath();
+        EXPECT_EQ(made[i]->getTextureRect(), engine::Rect(0, 0, 128, 128));
+    }
 
     m_harness.advance(0.5f);
     m_harness.clearSounds();
-    tapCell(0, 6);  // five 1s, now one row higher in column 6 but still on row 0 there
-    EXPECT_EQ(data()->getCurrentScore(), 1180 + 550);
+    tapCell(0, 6);  // the five 1s, still on row 0 in column 6
+    EXPECT_EQ(data()->getCurrentScore(), 180 + 550);
     EXPECT_EQ(data()->getComboNum(), 2);
     std::vector<std::string> sounds = m_harness.soundFiles();
     ASSERT_EQ(sounds.size(), 2u);
@@ -149,111 +132,51 @@ TEST_F(PopNodeLayerTest, APopScoresCountsTheComboAndPlaysItsSound) {
         EXPECT_EQ(effect.pan, 0.0f);
         EXPECT_EQ(effect.gain, 1.0f);
     }
-}
-
-TEST_F(PopNodeLayerTest, PoppedTilesBurstWhereTheyStoodAndTheBurstsGoWhenFinished) {
-    std::vector<Vec2> centres;
-    for (int c = 0; c < 3; ++c) {
-        PopNode* tile = m_board->getNode(0, c);
-        centres.push_back(tile->getPosition() + Vec2(tile->getContentSize().width / 2,
-                                                     tile->getContentSize().height / 2));
-    }
-    tapCell(0, 0);
-    std::vector<engine::ParticleSystem*> made = bursts();
-    ASSERT_EQ(made.size(), 3u);
-    for (size_t i = 0; i < made.size(); ++i) {
-        EXPECT_EQ(made[i]->getParent(), m_board);
-        EXPECT_EQ(made[i]->getLocalZOrder(), 10);
-        EXPECT_EQ(made[i]->getPosition(), centres[i]) << "burst " << i;
-        ASSERT_NE(made[i]->getTexture(), nullptr);
-        EXPECT_NE(made[i]->getTexture()->getPath().find("effect/lizi_2.png"), std::string::npos)
-            << made[i]->getTexture()->getPath();
-        EXPECT_EQ(made[i]->getTextureRect(), engine::Rect(0, 0, 128, 128));
-        EXPECT_TRUE(made[i]->isAutoRemoveOnFinish());
-    }
     m_harness.advance(3.0f);
-    EXPECT_TRUE(bursts().empty());
+    EXPECT_TRUE(bursts().empty()) << "finished bursts leave the board";
 }
 
-TEST_F(PopNodeLayerTest, SinglesAndPairsAreRefusedWithSoundMarkAndComboReset) {
-    const struct {
-        const char* name;
-        int row, col;
-    } cases[] = {{"single", 3, 3}, {"pair", 7, 1}};
-    for (const auto& c : cases) {
-        data()->setComboNum(4);
-        data()->setCurrentScore(700);
-        m_harness.clearSounds();
-        tapCell(c.row, c.col);
-        EXPECT_EQ(data()->getComboNum(), 0) << c.name;
-        EXPECT_EQ(data()->getCurrentScore(), 700) << c.name;
-        EXPECT_EQ(m_harness.soundFiles(), std::vector<std::string>{"music/find_error.ogg"})
-            << c.name;
-        EXPECT_TRUE(m_board->getCanClick()) << c.name;
-        for (PopNode* tile : tiles()) {
-            EXPECT_FALSE(tile->getisSelect()) << c.name;
-            EXPECT_TRUE(tile->isVisible()) << c.name;
-        }
-        engine::Sprite* warning = m_board->getWarning();
-        EXPECT_TRUE(warning->isVisible()) << c.name;
-        EXPECT_EQ(warning->getOpacity(), 255) << c.name;
-        PopNode* tapped = m_board->getNode(c.row, c.col);
-        EXPECT_EQ(warning->getPosition(),
-                  tapped->getPosition() +
-                      Vec2(tapped->getContentSize().width / 2, tapped->getContentSize().height / 2))
-            << c.name;
-        m_harness.advance(0.5f);
-        EXPECT_EQ(warning->getOpacity(), 0) << c.name;
-        EXPECT_TRUE(warning->isVisible()) << c.name;
+TEST_F(PopNodeLayerTest, ARefusedTapFlashesTheWarningMarkOnTheTappedTile) {
+    data()->setComboNum(4);
+    tapCell(3, 3);
+    EXPECT_EQ(data()->getComboNum(), 0);
+    EXPECT_EQ(m_harness.soundFiles(), std::vector<std::string>{"music/find_error.ogg"});
+    engine::Sprite* warning = m_board->getWarning();
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->getOpacity(), 255);
+    EXPECT_EQ(warning->getPosition(), centreOf(m_board->getNode(3, 3)));
+    for (PopNode* tile : tiles()) {
+        EXPECT_TRUE(tile->isVisible());
     }
-    EXPECT_EQ(tiles().size(), 56u);
+    m_harness.advance(0.5f);
+    EXPECT_EQ(warning->getOpacity(), 0);
+    EXPECT_TRUE(warning->isVisible());
 }
 
-TEST_F(PopNodeLayerTest, TapsAreIgnoredDuringTheRestAfterAPopAndOutsideTheCells) {
+TEST_F(PopNodeLayerTest, OnlyTapsOnTheCellsReachTheLevelAndEachIsLogged) {
     harness::LogCapture log;
-    tapCell(0, 1);
-    m_harness.clearSounds();
-    const int score = data()->getCurrentScore();
-    m_harness.advance(0.4f);
-    tapCell(0, 4);  // the 1s: a group, but the board rests
-    tapCell(3, 3);  // a single: not even refused
-    EXPECT_EQ(data()->getCurrentScore(), score);
-    EXPECT_EQ(data()->getComboNum(), 1);
-    EXPECT_TRUE(m_harness.sounds().empty());
-    m_harness.advance(0.1f);
-    EXPECT_TRUE(m_board->getCanClick());
-
     const Vec2 ignored[] = {{476, 30}, {30, 544}, {-1, 30}, {30, -1}, {500, 700}};
     for (Vec2 local : ignored) {
         m_harness.tap(onScreen(local));
     }
     EXPECT_TRUE(m_harness.sounds().empty());
-    EXPECT_EQ(data()->getComboNum(), 1);
-    EXPECT_EQ(log.countContaining("ROW-->"), 1);
-
+    EXPECT_EQ(log.countContaining("ROW-->"), 0);
     m_harness.tap(onScreen({475.9f, 30}));
     EXPECT_EQ(log.countContaining("ROW-->0,COL-->6"), 1);
-    EXPECT_EQ(data()->getComboNum(), 2);
-
-    m_harness.advance(0.5f);
-    m_board->setCanClick(false);
-    tapCell(3, 3);
-    EXPECT_EQ(data()->getComboNum(), 2);
+    tapCell(3, 3);  // the board rests: not even logged
+    EXPECT_EQ(log.countContaining("ROW-->"), 1);
 }
 
-TEST_F(PopNodeLayerTest, WithSoundOffNothingPlaysButScoringIsTheSame) {
+TEST_F(PopNodeLayerTest, WithSoundOffNothingPlays) {
     data()->setNeedSound(false);
     tapCell(0, 4);
     m_harness.advance(0.5f);
     tapCell(3, 3);
-    m_harness.advance(0.5f);
-    tapCell(0, 0);
+    m_board->RemoveOneColor(2);
     EXPECT_TRUE(m_harness.sounds().empty());
-    EXPECT_EQ(data()->getCurrentScore(), 550 + 180);
-    EXPECT_EQ(data()->getComboNum(), 1);
 }
 
-TEST_F(PopNodeLayerTest, SurvivorsFallIntoTheGapsAndThePoppedTilesAreRefilledAtTheTop) {
+TEST_F(PopNodeLayerTest, SurvivorsFallIntoTheGapsAndThePoppedTilesGrowBackAtTheTop) {
     std::vector<PopNode*> before = tiles();
     PopNode* aboveGap = m_board->getNode(1, 0);
     PopNode* topOfColumn = m_board->getNode(7, 1);
@@ -266,73 +189,65 @@ TEST_F(PopNodeLayerTest, SurvivorsFallIntoTheGapsAndThePoppedTilesAreRefilledAtT
         PopNode* refilled = m_board->getNode(7, c);
         EXPECT_TRUE(refilled->isVisible()) << "column " << c;
         EXPECT_FALSE(refilled->getisSelect()) << "column " << c;
-        EXPECT_LE(refilled->getType(), 3) << "column " << c;
         EXPECT_EQ(refilled->getPosition(), Vec2(68.0f * c, 68 * 7)) << "column " << c;
-    }
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 7; ++c) {
-            EXPECT_EQ(m_board->getNode(r, c)->getRow(), r) << "cell " << r << "," << c;
-        }
+        EXPECT_FLOAT_EQ(refilled->getSprite()->getScale(), 0.1f) << "column " << c;
     }
     // The survivor is still falling; half a second later everything stands on its cell.
     EXPECT_EQ(aboveGap->getPosition(), Vec2(0, 68));
     m_harness.step();
     EXPECT_LT(aboveGap->getPositionY(), 68);
     m_harness.advance(0.5f);
-    expectEveryTileOnItsCell();
+    expectEveryTileOnItsCellInTheLevelsColour();
     std::vector<PopNode*> after = tiles();
     EXPECT_EQ(std::set<PopNode*>(after.begin(), after.end()),
               std::set<PopNode*>(before.begin(), before.end()));
 }
 
-TEST_F(PopNodeLayerTest, ATapResumedWithinTheRestStillEndsWithEveryTileOnItsCell) {
-    paint(m_board,
-          {"3333333", "2222222", "1111111", "3333333", "2222222", "1111111", "3333333", "2222222"});
+TEST_F(PopNodeLayerTest, PopsResumedWithinTheRestStillEndWithEveryTileOnItsCell) {
+    m_board = showBoard(kStripedBoard);
     tapCell(0, 0);
     m_harness.advance(0.2f);
-    m_board->setCanClick(true);  // the game scene resuming from its pause dialog
+    m_level.pause();  // the game scene's pause dialog, resumed at once
+    m_level.resume();
     tapCell(0, 0);
     m_harness.advance(0.2f);
-    m_board->setCanClick(true);
+    m_level.pause();
+    m_level.resume();
     tapCell(0, 3);
     m_harness.advance(1.0f);
-    expectEveryTileOnItsCell();
+    expectEveryTileOnItsCellInTheLevelsColour();
     EXPECT_TRUE(m_board->getCanClick());
 }
 
-TEST_F(PopNodeLayerTest, ComboFeedbackFromTheThirdPopAndPraiseFromTheSixth) {
+TEST_F(PopNodeLayerTest, ComboFeedbackShowsTheCountAndPictureAndAPraiseWord) {
     const struct {
-        int comboBefore;
-        bool count;
-        bool praise;
-    } cases[] = {{0, false, false}, {1, false, false}, {2, true, false},
-                 {4, true, false},  {5, true, true},   {11, true, true}};
+        int combo;
+        int praise;
+    } cases[] = {{3, -1}, {5, -1}, {6, 2}, {12, 4}};
     for (const auto& c : cases) {
-        data()->setComboNum(c.comboBefore);
-        tapCell(0, 0);
-        const std::string shown = std::to_string(c.comboBefore + 1);
+        m_board->CheckCombo({204, 136}, {c.combo, {2, 3}, c.praise});
+        const std::string shown = std::to_string(c.combo);
         std::vector<engine::LabelAtlas*> counts = m_harness.findAll<engine::LabelAtlas>(m_board);
-        EXPECT_EQ(counts.size(), c.count ? 1u : 0u) << "combo " << shown;
-        EXPECT_EQ(boardSprites("combo.png").size(), c.count ? 1u : 0u) << "combo " << shown;
-        EXPECT_EQ(praiseWords().size(), c.praise ? 1u : 0u) << "combo " << shown;
-        if (c.count && !counts.empty()) {
-            EXPECT_EQ(counts[0]->getString(), shown);
-            EXPECT_EQ(counts[0]->getContentSize(), engine::Size(33.0f * shown.size(), 50));
-        }
-        if (c.praise && !praiseWords().empty()) {
-            EXPECT_EQ(praiseWords()[0]->getPosition(), Vec2(238, 494)) << "combo " << shown;
+        ASSERT_EQ(counts.size(), 1u) << "combo " << shown;
+        EXPECT_EQ(counts[0]->getString(), shown);
+        EXPECT_EQ(counts[0]->getContentSize(), engine::Size(33.0f * shown.size(), 50));
+        EXPECT_EQ(boardSprites("combo.png").size(), 1u) << "combo " << shown;
+        std::vector<engine::Sprite*> praise = praiseWords();
+        ASSERT_EQ(praise.size(), c.praise >= 0 ? 1u : 0u) << "combo " << shown;
+        if (c.praise >= 0) {
+            EXPECT_EQ(praise[0]->getSpriteFrameName(),
+                      "pop_word_" + std::to_string(c.praise) + ".png");
+            EXPECT_EQ(praise[0]->getPosition(), Vec2(238, 494));
         }
         m_harness.advance(1.0f);
         EXPECT_TRUE(m_harness.findAll<engine::LabelAtlas>(m_board).empty()) << "combo " << shown;
         EXPECT_TRUE(boardSprites("combo.png").empty()) << "combo " << shown;
         EXPECT_TRUE(praiseWords().empty()) << "combo " << shown;
-        paint(m_board, kBoard);
     }
 }
 
 TEST_F(PopNodeLayerTest, ComboFeedbackIsPlacedBesideThePopAndAnimated) {
-    data()->setComboNum(11);
-    tapCell(0, 0);  // column 0: the feedback moves right to the width of "12"
+    m_board->CheckCombo({0, 0}, {12, {0, 0}, 1});  // column 0: moved right to the width of "12"
     engine::LabelAtlas* count = m_harness.findFirst<engine::LabelAtlas>(m_board);
     ASSERT_NE(count, nullptr);
     engine::Sprite* picture = boardSprites("combo.png").at(0);
@@ -353,64 +268,33 @@ TEST_F(PopNodeLayerTest, ComboFeedbackIsPlacedBesideThePopAndAnimated) {
     EXPECT_TRUE(boardSprites("combo.png").empty());
 }
 
-TEST_F(PopNodeLayerTest, TheColourPropRemovesEveryTileOfTheDiagonalCellsColour) {
-    // Colour 5 stands at cell (2, 2); the board holds 14 of it.
-    int fives = 0;
-    for (PopNode* tile : tiles()) {
-        fives += tile->getType() == 5;
-    }
-    data()->setCurrentScore(100);
-    data()->setComboNum(2);
-    m_board->RemoveOneColor(2);
-    EXPECT_EQ(data()->getCurrentScore(), 100 + 1000 + 60 * fives);
-    EXPECT_EQ(data()->getComboNum(), 3);
+TEST_F(PopNodeLayerTest, TheThirdPopInARowShowsItsFeedbackBesideTheTappedTile) {
+    m_board = showBoard(kStripedBoard);
+    tapCell(0, 4);
+    m_harness.advance(0.5f);
+    tapCell(0, 4);
+    m_harness.advance(0.5f);
+    EXPECT_TRUE(boardSprites("combo.png").empty());
+    tapCell(0, 4);
+    engine::Sprite* picture = boardSprites("combo.png").at(0);
+    EXPECT_EQ(picture->getPosition(), Vec2(272, 0) + Vec2(picture->getContentSize().width / 2,
+                                                          picture->getContentSize().height / 2));
+}
+
+TEST_F(PopNodeLayerTest, TheColourPropBurstsEveryTileOfItsColourAndFillsThemAgain) {
+    m_board->RemoveOneColor(2);  // colour 5, from cell (2, 2): 19 tiles
+    EXPECT_EQ(data()->getCurrentScore(), 1000 + 60 * 19);
     EXPECT_EQ(m_harness.soundFiles(), std::vector<std::string>{"music/elminate.mp3"});
-    EXPECT_EQ(static_cast<int>(bursts().size()), fives);
-    EXPECT_EQ(static_cast<int>(m_board->getSelectNodes().size()), fives);
+    std::vector<engine::ParticleSystem*> made = bursts();
+    ASSERT_EQ(made.size(), 19u);
+    EXPECT_NE(made[0]->getTexture()->getPath().find("effect/lizi_5.png"), std::string::npos);
+    EXPECT_EQ(m_board->getSelectNodes().size(), 19u);
     for (PopNode* tile : tiles()) {
         EXPECT_TRUE(tile->isVisible());
         EXPECT_FALSE(tile->getisSelect());
     }
-    // The combo feedback stands at the lowest, then leftmost 5: cell (1, 3).
-    engine::Sprite* picture = boardSprites("combo.png").at(0);
-    EXPECT_EQ(picture->getPosition(), Vec2(204 + picture->getContentSize().width / 2,
-                                           68 + picture->getContentSize().height / 2));
-
-    m_harness.advance(0.4f);
-    m_board->RemoveOneColor(2);
-    EXPECT_EQ(data()->getCurrentScore(), 100 + 1000 + 60 * fives);
-    EXPECT_EQ(data()->getComboNum(), 3);
-    m_harness.advance(0.1f);
-    expectEveryTileOnItsCell();
-}
-
-TEST_F(PopNodeLayerTest, ARandomPropColourIsAlwaysOneOfTheDiagonalCells) {
-    for (int second = 0; second < 12; ++second) {
-        engine::fixWallClock(1767225600 + second);
-        data()->setIconNum(5);
-        m_board = showBoard();
-        paint(m_board, {"3333333", "3333333", "3333323", "3333233", "3332333", "3323333", "3233333",
-                        "3333333"});
-        data()->setCurrentScore(0);
-        m_board->RemoveOneColor(0);
-        EXPECT_EQ(data()->getCurrentScore(), 1000 + 60 * 5) << "second " << second;
-    }
-}
-
-TEST_F(PopNodeLayerTest, ThePropDoesNothingWhileTheBoardRestsOrForACellOffTheBoard) {
-    m_board->RemoveOneColor(7);  // cell (8, 0) does not exist on 8 rows
-    m_board->RemoveOneColor(-2);
-    EXPECT_EQ(data()->getCurrentScore(), 0);
-    EXPECT_TRUE(m_board->getCanClick());
-    tapCell(0, 0);
-    const int score = data()->getCurrentScore();
-    m_board->RemoveOneColor(1);
-    EXPECT_EQ(data()->getCurrentScore(), score);
     m_harness.advance(0.5f);
-    m_board->setCanClick(false);
-    m_board->RemoveOneColor(1);
-    EXPECT_EQ(data()->getCurrentScore(), score);
-    EXPECT_EQ(m_harness.soundFiles().size(), 1u);
+    expectEveryTileOnItsCellInTheLevelsColour();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/board/PopNode.h"
-#include "game/state/GameData.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -14,7 +13,7 @@ protected:
     // A tile in the running scene, so its actions run as frames are stepped.
     PopNode* tileInScene(int iconNo) {
         engine::Scene* scene = engine::Scene::create();
-        PopNode* tile = PopNode::create(iconNo);
+        PopNode* tile = PopNode::create(iconNo, 2);
         scene->addChild(tile);
         m_harness.run(scene);
         return tile;
@@ -22,7 +21,7 @@ protected:
 };
 
 TEST_F(PopNodeTest, PicturesFollowTheColourAndColourOneTheArtVariant) {
-    engine::RefPtr<PopNode> tile = PopNode::create(2);
+    engine::RefPtr<PopNode> tile = PopNode::create(2, 3);
     const struct {
         int colour;
         const char* frame;
@@ -32,17 +31,15 @@ TEST_F(PopNodeTest, PicturesFollowTheColourAndColourOneTheArtVariant) {
         EXPECT_EQ(tile->getType(), c.colour);
         EXPECT_EQ(tile->getSprite()->getSpriteFrameName(), c.frame) << "colour " << c.colour;
     }
-    engine::RefPtr<PopNode> variant4 = PopNode::create(4);
+    engine::RefPtr<PopNode> variant4 = PopNode::create(4, 2);
     variant4->reBorn(1);
     EXPECT_EQ(variant4->getSprite()->getSpriteFrameName(), "01-4.png");
 }
 
-TEST_F(PopNodeTest, ANewTileHasAColourOfTheLevelAndItsPictureCentredInItsBox) {
-    GameData::getIns()->setIconNum(3);
-    for (int i = 0; i < 50; ++i) {
-        engine::RefPtr<PopNode> tile = PopNode::create(1);
-        ASSERT_GE(tile->getType(), 1);
-        ASSERT_LE(tile->getType(), 3);
+TEST_F(PopNodeTest, ANewTileHasItsColourAndItsPictureCentredInItsBox) {
+    for (int colour = 1; colour <= 7; ++colour) {
+        engine::RefPtr<PopNode> tile = PopNode::create(1, colour);
+        EXPECT_EQ(tile->getType(), colour);
         EXPECT_EQ(tile->getIconNo(), 1);
         EXPECT_FALSE(tile->getisSelect());
         EXPECT_EQ(tile->getRow(), 0);
@@ -55,23 +52,8 @@ TEST_F(PopNodeTest, ANewTileHasAColourOfTheLevelAndItsPictureCentredInItsBox) {
     }
 }
 
-TEST_F(PopNodeTest, RandomRebirthStaysWithinTheLevelsColoursAndAGivenColourIsTaken) {
-    GameData::getIns()->setIconNum(4);
-    engine::RefPtr<PopNode> tile = PopNode::create(1);
-    bool seen[8] = {};
-    for (int i = 0; i < 400; ++i) {
-        tile->reBorn(0);
-        ASSERT_GE(tile->getType(), 1);
-        ASSERT_LE(tile->getType(), 4);
-        seen[tile->getType()] = true;
-    }
-    EXPECT_TRUE(seen[1] && seen[2] && seen[3] && seen[4]);
-    tile->reBorn(7);
-    EXPECT_EQ(tile->getType(), 7);
-}
-
 TEST_F(PopNodeTest, DestroyOnlyHidesTheTile) {
-    engine::RefPtr<PopNode> tile = PopNode::create(3);
+    engine::RefPtr<PopNode> tile = PopNode::create(3, 4);
     tile->setRow(5);
     tile->setCol(2);
     tile->setisSelect(true);
@@ -89,7 +71,7 @@ TEST_F(PopNodeTest, RebirthShowsTheTileAndGrowsOnlyItsPictureIn) {
     tile->setPosition(136, 204);
     tile->setisSelect(true);
     tile->destroy();
-    tile->reBorn(0);
+    tile->reBorn(3);
     EXPECT_TRUE(tile->isVisible());
     EXPECT_FALSE(tile->getisSelect());
     EXPECT_FLOAT_EQ(tile->getSprite()->getScale(), 0.1f);

@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/GameNavigation.h"
 #include "game/play/GameScene.h"
 #include "game/play/LevelResult.h"
 #include "game/play/SuccessDialog.h"
@@ -39,9 +40,12 @@ protected:
     }
 
     /// Plays `planned` as a balance worker does; returns its row, if the level showed a result.
-    static std::optional<PlayRow> play(const PlannedPlay& planned) { return playLevel(planned); }
+    std::optional<PlayRow> play(const PlannedPlay& planned) {
+        return playLevel(planned, m_navigation);
+    }
 
     harness::Harness m_harness;
+    GameNavigation m_navigation;
 };
 
 std::string labelText(engine::Node* node) {

@@ -15,6 +15,7 @@
 #include "engine/render/TextureLoader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/GameNavigation.h"
 #include "game/play/FailDialog.h"
 #include "game/play/GameScene.h"
 #include "game/play/PauseDialog.h"
@@ -78,12 +79,12 @@ TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndTheDialogsLookAsDrawnWhole
         BothWays renderers;
         engine::Director::getInstance()->setRenderer(&renderers);
         engine::fixWallClock(1767225600);
-        startLevelPlay(1, 1);
+        GameNavigation navigation;
+        startLevelPlay(navigation, 1, 1);
         h.step();
         GameScene* scene = GameScene::m_GameScene;
         ASSERT_NE(scene, nullptr);
         Bot bot;
-        GameData* data = GameData::getIns();
         bool propUsed = false;
         for (long frame = 0; scene->getGameState() == STATE_PLAYING; ++frame) {
             if (frame == 400) {  // the pause dialog pops in over the board and goes again
@@ -91,11 +92,11 @@ TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndTheDialogsLookAsDrawnWhole
                 h.step(60);
                 h.findFirst<PauseDialog>()->ResumeGameCallBack(nullptr);
             }
-            if (!propUsed && data->getCurrentTime() < 0.5f) {  // bursts as the level ends
+            if (!propUsed && scene->getLevel().secondsLeft() < 0.5f) {  // bursts as the level ends
                 scene->ColorPropCallBack(nullptr);
                 propUsed = true;
             }
-            if (std::optional<engine::Vec2> tap = bot.nextTap(h.scene(), frame)) {
+            if (std::optional<engine::Vec2> tap = bot.nextTap(scene, h.scene(), frame)) {
                 h.tap(*tap);
             }
             h.step();
@@ -103,9 +104,11 @@ TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndTheDialogsLookAsDrawnWhole
         h.step(120);  // the result dialog pops in over the bursts
         EXPECT_NE(h.findFirst<SuccessDialog>(), nullptr) << "the bot passes the first level";
 
-        startLevelPlay(1, 1);  // played again, nobody tapping, to the fail dialog
-        h.step(10);
-        data->setCurrentTime(0.5f);
+        startLevelPlay(navigation, 1, 1);  // played again, nobody tapping, to the fail dialog
+        h.step(70);                        // past the fade in
+        // One long frame takes the clock to its last half second.
+        engine::Director::getInstance()->stepFrame(
+            GameScene::m_GameScene->getLevel().secondsLeft() - 0.5f);
         h.step(150);
         EXPECT_NE(h.findFirst<FailDialog>(), nullptr) << "an untouched board fails its target";
         EXPECT_GT(renderers.frames(), 1900);

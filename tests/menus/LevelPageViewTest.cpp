@@ -23,7 +23,7 @@ protected:
     GameData* data() { return GameData::getIns(); }
     LevelPageView* showLevels(int mode) {
         data()->setCurrentMode(mode);
-        m_harness.run(LevelChoiceScene::createScene());
+        m_harness.run(LevelChoiceScene::createScene(m_navigation));
         m_harness.clearSounds();
         return shown<LevelPageView>();
     }

@@ -24,7 +24,7 @@ protected:
     }
     void showLevelChoice() {
         GameData::getIns()->setCurrentMode(1);
-        m_harness.run(LevelChoiceScene::createScene());
+        m_harness.run(LevelChoiceScene::createScene(m_navigation));
     }
     OptionDialog* openOptions() {
         tapFrame("setting.png");

@@ -34,9 +34,7 @@ protected:
             tapFrame("pause.png");
             return;
         }
-        data()->setCurrentScore(kind == "success" ? 99999 : 0);
-        data()->setCurrentTime(0.01f);
-        m_harness.step();
+        finishLevelWith(kind == "success" ? data()->getLimitScore() + 1 : 0);
     }
     size_t dialogsOn(engine::Node* root) { return m_harness.findAll<ModalDialog>(root).size(); }
 
@@ -172,7 +170,7 @@ TEST_F(DialogTest, ResumeGivesPlayBackAndClosesThePauseDialog) {
     EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
     auto* board = dynamic_cast<PopNodeLayer*>(m_game->getChildByTag(GameScene::kTagBoard));
     ASSERT_NE(board, nullptr);
-    EXPECT_TRUE(board->isPlayRunning());
+    EXPECT_TRUE(m_game->getLevel().isRunning());
     EXPECT_TRUE(board->getCanClick());
 }
 
@@ -209,7 +207,8 @@ TEST_F(DialogTest, ANewBestScoreShowsTheSameNumberTwice) {
          m_harness.findAll<engine::LabelAtlas>(m_harness.findFirst<SuccessDialog>())) {
         numbers.push_back(label->getString());
     }
-    EXPECT_EQ(numbers, (std::vector<std::string>{"99999", "99999"}));
+    const std::string score = std::to_string(m_game->getLevel().score());
+    EXPECT_EQ(numbers, (std::vector<std::string>{score, score}));
 }
 
 TEST_F(DialogTest, TheFailDialogsButtonsGrowWhilePressed) {

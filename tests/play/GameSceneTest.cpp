@@ -11,6 +11,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApplication.h"
+#include "game/board/LevelModel.h"
 #include "game/board/PopNode.h"
 #include "game/board/PopNodeLayer.h"
 #include "game/menus/LevelChoiceScene.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-// Mode 1, level 1 (3 colours). Read bottom up: a group of three 2s and one of five 1s on
-// row 0, and singles everywhere else.
-const std::vector<std::string> kBoard = {
-    "2323232", "3232323", "2323232", "3232323", "2323232", "3232323", "2323232", "2221111",
-};
-
 class GameSceneTest : public SceneFixture {
 protected:
     GameData* data() { return GameData::getIns(); }
@@ -46,8 +41,11 @@ protected:
     PopNodeLayer* board() {
         return static_cast<PopNodeLayer*>(m_game->getChildByTag(GameScene::kTagBoard));
     }
-    void tapCell(int row, int col) {
-        m_harness.tap(BoardFixture::onScreen({68.0f * col + 34, 68.0f * row + 34}));
+    // Taps every cell of the bottom row, which no dialog's button covers.
+    void tapTheBottomRow() {
+        for (int col = 0; col < 7; ++col) {
+            m_harness.tap(BoardFixture::onScreen({68.0f * col + 34, 34}));
+        }
     }
     // The time prop (0) or the colour prop (1), as the HUD's prop menu holds them.
     engine::Node* prop(int index) {
@@ -59,11 +57,9 @@ protected:
         ADD_FAILURE() << "no prop menu";
         return m_game;
     }
-    // Lets the clock run out from `seconds` left with the score at `score`.
-    void endLevelWith(int score, float seconds = 0.01f) {
-        data()->setCurrentScore(score);
-        data()->setCurrentTime(seconds);
-        m_harness.advance(seconds);
+    // Lets the clock run in one frame until `seconds` are left.
+    void runClockTo(float seconds) {
+        engine::Director::getInstance()->stepFrame(m_game->getLevel().secondsLeft() - seconds);
     }
     size_t dialogs() { return m_harness.findAll<ModalDialog>().size(); }
 
@@ -80,6 +76,8 @@ TEST_F(GameSceneTest, EveryLevelStartsWithAFullClockItsNumberAndTarget) {
         EXPECT_EQ(label(GameScene::kTagLevel), std::to_string(c.level));
         EXPECT_EQ(label(GameScene::kTagScore), "0");
         EXPECT_EQ(label(GameScene::kTagTarget), std::to_string(data()->getLimitScore()));
+        EXPECT_EQ(m_game->getLevel().target(), data()->getLimitScore());
+        EXPECT_EQ(m_game->getLevel().rows(), data()->getRowNum());
         EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
         EXPECT_TRUE(board()->getCanClick());
         // The one frame run so far took a sixtieth from the full clock.
@@ -90,7 +88,7 @@ TEST_F(GameSceneTest, EveryLevelStartsWithAFullClockItsNumberAndTarget) {
 
 TEST_F(GameSceneTest, AFrameLongerThanTheTimeLeftEndsTheLevelAtZeroAndJudgesItOnce) {
     m_game = playLevel(1, 1);
-    data()->setCurrentTime(0.2f);
+    runClockTo(0.2f);
     engine::Director::getInstance()->stepFrame(0.5f);
     EXPECT_EQ(data()->getCurrentTime(), 0.0f);
     EXPECT_EQ(bar(), 0.0f);
@@ -104,34 +102,35 @@ TEST_F(GameSceneTest, AFrameLongerThanTheTimeLeftEndsTheLevelAtZeroAndJudgesItOn
 
 TEST_F(GameSceneTest, APauseHoldsTheClockAndTheBarUntilResumed) {
     m_game = playLevel(1, 1);
-    data()->setCurrentTime(12.3f);
+    runClockTo(12.3f);
     m_harness.step();
     const float paused = data()->getCurrentTime();
     const float barAtPause = bar();
     tapFrame("pause.png");
     EXPECT_EQ(m_game->getGameState(), STATE_STOPPED);
-    m_game->TimePropCallBack(nullptr);  // the clock moves, the bar must not follow yet
-    data()->setCurrentTime(paused);
     m_harness.step(300);
     EXPECT_EQ(data()->getCurrentTime(), paused);
+    m_game->TimePropCallBack(nullptr);  // the clock fills, the bar must not follow yet
+    m_harness.step(30);
+    EXPECT_EQ(data()->getCurrentTime(), 30.0f);
     EXPECT_EQ(bar(), barAtPause);
     tapFrame("resume_btn.png");
     EXPECT_EQ(dialogs(), 0u);
     EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
     m_harness.step();
-    EXPECT_FLOAT_EQ(data()->getCurrentTime(), paused - 1.0f / 60);
+    EXPECT_FLOAT_EQ(data()->getCurrentTime(), 30.0f - 1.0f / 60);
+    EXPECT_EQ(bar(), 99.0f);
 }
 
 TEST_F(GameSceneTest, TheTimePropRefillsTheClockAndChangesNothingElse) {
     m_game = playLevel(1, 1);
-    data()->setCurrentTime(3.5f);
-    data()->setCurrentScore(1234);
+    runClockTo(3.5f);
     const std::vector<PopNode*> tiles = m_harness.findAll<PopNode>(board());
     tapNode(prop(0));
     EXPECT_EQ(data()->getCurrentTime(), 30.0f);
     tapNode(prop(0));
     EXPECT_EQ(data()->getCurrentTime(), 30.0f);
-    EXPECT_EQ(data()->getCurrentScore(), 1234);
+    EXPECT_EQ(data()->getCurrentScore(), 0);
     EXPECT_EQ(m_game->getGameState(), STATE_PLAYING);
     EXPECT_EQ(m_harness.findAll<PopNode>(board()), tiles);
     m_harness.step();
@@ -140,42 +139,41 @@ TEST_F(GameSceneTest, TheTimePropRefillsTheClockAndChangesNothingElse) {
 
 TEST_F(GameSceneTest, ThePropsAndTheBoardDoNothingUnderThePauseDialog) {
     m_game = playLevel(1, 1);
-    BoardFixture::paint(board(), kBoard);
     tapFrame("pause.png");
+    const float paused = data()->getCurrentTime();
     tapNode(prop(1));
-    tapCell(0, 0);
+    tapTheBottomRow();
     tapNode(prop(0));
-    data()->setCurrentTime(5);
     m_harness.step(60);
     EXPECT_EQ(data()->getCurrentScore(), 0);
-    EXPECT_EQ(data()->getCurrentTime(), 5.0f);
+    EXPECT_EQ(data()->getCurrentTime(), paused);
     EXPECT_EQ(m_harness.findAll<PauseDialog>().size(), 1u);
 }
 
 TEST_F(GameSceneTest, APopShowsItsScoreOnTheHud) {
     m_game = playLevel(1, 1);
-    BoardFixture::paint(board(), kBoard);
-    tapCell(0, 4);
-    EXPECT_GT(data()->getCurrentScore(), 0);
+    tapNode(prop(1));
+    EXPECT_GT(data()->getCurrentScore(), 1000);
+    EXPECT_EQ(data()->getCurrentScore(), m_game->getLevel().score());
     EXPECT_EQ(label(GameScene::kTagScore), std::to_string(data()->getCurrentScore()));
 }
 
-// The board's rest after a pop opens taps again by itself; a level that ended or paused
-// meanwhile must stay closed, so the score stored is the score shown.
+// The board's rest after a pop ends by itself; a level that ended or paused meanwhile
+// must stay closed, so the score stored is the score shown.
 TEST_F(GameSceneTest, NoTapReachesTheBoardAfterTheLevelEndedOrPausedDuringTheRest) {
     for (bool pause : {false, true}) {
         m_game = playLevel(1, 1);
-        BoardFixture::paint(board(), kBoard);
-        data()->setCurrentTime(0.2f);
-        tapCell(0, 4);
+        runClockTo(0.2f);
+        tapNode(prop(1));
         const int score = data()->getCurrentScore();
+        ASSERT_GT(score, 0);
         if (pause) {
             tapFrame("pause.png");
         }
         m_harness.advance(0.6f);
         EXPECT_FALSE(board()->getCanClick()) << (pause ? "pause" : "end");
-        BoardFixture::paint(board(), kBoard);
-        tapCell(0, 0);
+        tapTheBottomRow();
+        m_game->ColorPropCallBack(nullptr);
         EXPECT_EQ(data()->getCurrentScore(), score);
         EXPECT_EQ(label(GameScene::kTagScore), std::to_string(score));
     }
@@ -195,7 +193,8 @@ TEST_F(GameSceneTest, UpdateGuiWithoutALiveGameSceneDoesNothing) {
 
 TEST_F(GameSceneTest, ARestartedLevelKeepsTheNewScenesRegistration) {
     m_game = playLevel(2, 5);
-    data()->setCurrentScore(900);
+    tapNode(prop(1));
+    ASSERT_GT(data()->getCurrentScore(), 0);
     m_game->ReStartGame();
     finishFade();
     GameScene* fresh = shown<GameScene>();
@@ -203,6 +202,7 @@ TEST_F(GameSceneTest, ARestartedLevelKeepsTheNewScenesRegistration) {
     EXPECT_EQ(GameScene::m_GameScene, fresh);
     EXPECT_EQ(data()->getCurrentLevel(), 5);
     EXPECT_EQ(data()->getCurrentScore(), 0);
+    EXPECT_EQ(fresh->getLevel().score(), 0);
 }
 
 TEST_F(GameSceneTest, NextAfterAModesLastLevelLeadsToTheModeChoice) {
@@ -218,7 +218,7 @@ TEST_F(GameSceneTest, NextAfterAModesLastLevelLeadsToTheModeChoice) {
 
 TEST_F(GameSceneTest, NextAfterLevel19StartsLevel20Afresh) {
     m_game = playLevel(1, 19);
-    endLevelWith(99999);
+    finishLevelWith(data()->getLimitScore() + 1);
     tapFrame("next_btn.png");
     finishFade();
     m_game = shown<GameScene>();
@@ -234,22 +234,29 @@ TEST_F(GameSceneTest, NextAfterLevel19StartsLevel20Afresh) {
 TEST_F(GameSceneTest, TheResultReachesTheRecordFileAndTheSettingsFile) {
     const struct {
         const char* name;
-        int level, score;
-        int stars;    // stored for the level
+        int level;
+        bool pass;
         int reached;  // Mode1_Level_Num afterwards
         bool nextOpen;
     } cases[] = {
-        {"a pass of level 3 with 2 stars", 3, 4500, 2, 4, true},
-        {"a fail of level 3 keeps what the pass stored", 3, 100, 2, 4, true},
-        {"a pass of level 1 keeps the level reached", 1, 3200, 1, 4, true},
-        {"a fail of level 5", 5, 100, 0, 4, false},
+        {"a pass of level 3", 3, true, 4, true},
+        {"a fail of level 3 keeps what the pass stored", 3, false, 4, true},
+        {"a pass of level 1 keeps the level reached", 1, true, 4, true},
+        {"a fail of level 5", 5, false, 4, false},
     };
+    int starsOf3 = 0;
     for (const auto& c : cases) {
         m_game = playLevel(1, c.level);
-        endLevelWith(c.score);
+        finishLevelWith(c.pass ? data()->getLimitScore() + 1 : 0);
+        const LevelModel& level = m_game->getLevel();
+        ASSERT_EQ(level.outcome()->passed, c.pass) << c.name;
+        if (c.level == 3 && c.pass) {
+            starsOf3 = level.outcome()->stars;
+        }
+        const int stars = c.level == 3 ? starsOf3 : level.outcome()->stars;
         RecordMap stored = FileData::getIns()->readDataByMode(MODE_EASY);
-        EXPECT_EQ(stored[recordKey(c.level, RecordField::LastScore)], c.score) << c.name;
-        EXPECT_EQ(stored[recordKey(c.level, RecordField::Stars)], c.stars) << c.name;
+        EXPECT_EQ(stored[recordKey(c.level, RecordField::LastScore)], level.score()) << c.name;
+        EXPECT_EQ(stored[recordKey(c.level, RecordField::Stars)], stars) << c.name;
         EXPECT_EQ(hasRecord(stored, c.level + 1), c.nextOpen) << c.name;
         EXPECT_EQ(stored, data()->getValueMap()) << c.name;
         engine::UserDefault::destroyInstance();  // read the file again
@@ -269,7 +276,7 @@ TEST_F(GameSceneTest, GoingToTheBackgroundPausesALevelInPlayOnly) {
     EXPECT_EQ(m_harness.findAll<PauseDialog>().size(), 1u);
     EXPECT_EQ(m_game->getGameState(), STATE_STOPPED);
     tapFrame("resume_btn.png");
-    endLevelWith(0);
+    finishLevelWith(0);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     EXPECT_EQ(dialogs(), 1u);

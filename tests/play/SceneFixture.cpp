@@ -34,7 +34,7 @@ void SceneFixture::dropSession() {
 GameScene* SceneFixture::playLevel(int mode, int level) {
     GameData::getIns()->setCurrentMode(mode);
     GameData::getIns()->setCurrentLevel(level);
-    m_harness.run(GameScene::createScene());
+    m_harness.run(GameScene::createScene(m_navigation));
     return shown<GameScene>();
 }
 
@@ -46,6 +46,25 @@ void SceneFixture::finishFade() {
         }
     }
     ADD_FAILURE() << "the fade did not end within 10 s";
+}
+
+void SceneFixture::finishLevelWith(int score) {
+    GameScene* game = GameScene::m_GameScene;
+    ASSERT_NE(game, nullptr);
+    const LevelModel& level = game->getLevel();
+    while (level.score() < score && level.isRunning()) {
+        m_harness.tap(game->propPoint(Prop::Colour));
+        m_harness.advance(0.5f);
+    }
+    ASSERT_GE(level.score(), score) << "the clock ran out first";
+    const float longFrame = level.secondsLeft() - 0.5f / 60;
+    if (longFrame > 0) {
+        engine::Director::getInstance()->stepFrame(longFrame);
+    }
+    for (int frame = 0; frame < 60 && level.state() != PlayState::Judged; ++frame) {
+        m_harness.step();
+    }
+    ASSERT_EQ(level.state(), PlayState::Judged);
 }
 
 void SceneFixture::tapNode(const engine::Node* node) {
@@ -72,5 +91,5 @@ void SceneFixture::tapFrame(const std::string& frame) {
 void SceneFixture::relaunch() {
     dropSession();
     engine::UserDefault::destroyInstance();
-    m_harness.run(LogoScene::createScene());
+    m_harness.run(LogoScene::createScene(m_navigation));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "game/app/GameNavigation.h"
 #include "tests/harness/Harness.h"
 
 class GameScene;
@@ -14,8 +15,9 @@ class Node;
 class Scene;
 }  // namespace engine
 
-/// A headless engine with the game's sprite sheet loaded, fresh session singletons and a
-/// fresh data directory, for playing through the game's screens the way a player does.
+/// A headless engine with the game's sprite sheet loaded, fresh session singletons, a
+/// fresh data directory and the game's navigation, for playing through the game's screens
+/// the way a player does.
 class SceneFixture : public ::testing::Test {
 protected:
     SceneFixture();
@@ -25,6 +27,10 @@ protected:
     GameScene* playLevel(int mode, int level);
     /// Steps frames until no fade runs and the scene it led to has had a frame.
     void finishFade();
+    /// Plays the live game scene's level to its end as a player can: the colour prop,
+    /// pressed whenever the board takes it, until the score is at least `score`, then the
+    /// clock run down, the last frame one of 1/60 s, in which the result dialog comes.
+    void finishLevelWith(int score);
     /// Taps the centre of `node` as it is drawn now.
     void tapNode(const engine::Node* node);
     /// Taps the first visible sprite showing `frame`; a test failure when there is none.
@@ -41,6 +47,7 @@ protected:
     }
 
     harness::Harness m_harness;
+    GameNavigation m_navigation;
 
 private:
     static void dropSession();

@@ -19,7 +19,7 @@ import { PNG } from "pngjs";
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 /// The built app, the folder a server serves, and the linked program it was made of.
 export const webDir = process.env.POPRUSH_WEB_DIR ?? path.join(root, "build/web/app");
-export const programDir = path.join(webDir, "../desktop");
+export const programDir = path.join(webDir, "../web");
 export const nativeProgram =
   process.env.POPRUSH_NATIVE ?? path.join(root, "build/dev/desktop/poprush");
 

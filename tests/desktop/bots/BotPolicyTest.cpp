@@ -84,10 +84,8 @@ TEST(BotPolicyTest, PlayerPressesEachPropOnceALevel) {
         std::vector<Moment> moves = playFor(*player, 29.9, stripes());
         std::vector<double> timeProp, colourProp;
         for (const Moment& m : moves) {
-            if (m.move.kind == BotMove::Kind::TimeProp) {
-                timeProp.push_back(m.now);
-            } else if (m.move.kind == BotMove::Kind::ColourProp) {
-                colourProp.push_back(m.now);
+            if (m.move.kind == BotMove::Kind::UseProp) {
+                (m.move.prop == Prop::Time ? timeProp : colourProp).push_back(m.now);
             }
         }
         ASSERT_EQ(timeProp.size(), 1u) << "level " << level;
@@ -109,7 +107,8 @@ TEST(BotPolicyTest, PlayerPressesTheColourPropWhenNoGroupIsLeft) {
     pairs.at({1, 0}).colour = 2;
     std::vector<Moment> moves = playFor(*player, 5, pairs);
     ASSERT_EQ(moves.size(), 1u) << "one press, then nothing to tap";
-    EXPECT_EQ(moves[0].move.kind, BotMove::Kind::ColourProp);
+    EXPECT_EQ(moves[0].move.kind, BotMove::Kind::UseProp);
+    EXPECT_EQ(moves[0].move.prop, Prop::Colour);
 }
 
 TEST(BotPolicyTest, PlayerRepeatsItsMovesFromTheSameSeedOnly) {

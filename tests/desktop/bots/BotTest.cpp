@@ -1,77 +1,73 @@
+#include "desktop/bots/Bot.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "desktop/bots/Bot.h"
 #include "desktop/bots/BotRules.h"
-#include "engine/backend/sdl/SdlTextureLoader.h"
-#include "engine/render/TextureLoader.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "desktop/bots/Policies.h"
 #include "game/board/BoardRules.h"
-#include "game/board/PopNodeLayer.h"
-#include "game/state/GameConfig.h"
-#include "game/state/GameData.h"
-#include "game/state/ModeType.h"
-#include "tests/harness/Harness.h"
+#include "game/board/LevelModel.h"
+#include "game/ui/LevelOnScreen.h"
+#include "tests/harness/BoardDrawing.h"
 
 namespace {
 
-TEST(BotTest, WithoutABoardTapsTheCentreOnceASecond) {
+TEST(BotTest, WithoutALevelTapsTheCentreOnceASecond) {
     Bot bot;
     std::vector<long> taps;
     for (long frame = 0; frame < 200; ++frame) {
-        if (bot.nextTap(nullptr, frame)) {
+        if (bot.nextTap(nullptr, nullptr, frame)) {
             taps.push_back(frame);
         }
     }
     EXPECT_EQ(taps, (std::vector<long>{60, 120, 180}));
 }
 
-/// The size of the group that holds `cell`.
-size_t groupSize(BoardCells board, CellPos cell) {
-    std::vector<CellPos> group{cell};
-    board.at(cell).marked = true;
-    searchGroup(board, cell, board.at(cell).colour, group);
-    return group.size();
+// A level on a screen of its own: cell (r, c) at (1000 + c, 2000 + r), prop p at
+// (3000 + p, 0).
+class ScreenOfItsOwn : public LevelOnScreen {
+public:
+    explicit ScreenOfItsOwn(LevelModel level) : m_level(std::move(level)) {}
+    const LevelModel& getLevel() const override { return m_level; }
+    engine::Vec2 cellPoint(CellPos cell) const override {
+        return {1000.0f + cell.col, 2000.0f + cell.row};
+    }
+    engine::Vec2 propPoint(Prop prop) const override {
+        return {3000.0f + static_cast<int>(prop), 0};
+    }
+    LevelModel m_level;
+};
+
+TEST(BotTest, TapsWhereTheScreenPutsTheCellOfItsPolicysMoveWhileTheLevelTakesTaps) {
+    LevelSetup setup;
+    setup.colours = 3;
+    ScreenOfItsOwn screen(LevelModel(setup, harness::boardOf({"123", "111", "233"})));
+    Bot bot;
+    EXPECT_FALSE(bot.nextTap(&screen, nullptr, 1)) << "a level not started yet is not played";
+    screen.m_level.start();
+    std::optional<engine::Vec2> tap = bot.nextTap(&screen, nullptr, 2);
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(*tap, engine::Vec2(1000, 2001)) << "the first cell met of the group of four";
+    screen.m_level.tap({1, 0});
+    EXPECT_FALSE(bot.nextTap(&screen, nullptr, 3)) << "no taps while the board rests";
 }
 
-TEST(BotTest, TapsTheLargestGroupOfTheBoardShownWhileTapsAreAccepted) {
-    engine::SdlTextureLoader loader;
-    engine::TextureLoader::setInstance(&loader);
-    {
-        harness::Harness h;
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist");
-        GameData::getIns()->setCurrentMode(MODE_EASY);
-        GameData::getIns()->setCurrentLevel(1);
-        GameConfig::getIns()->initGameData(MODE_EASY, 1);
-        engine::Scene* scene = engine::Scene::create();
-        PopNodeLayer* board = PopNodeLayer::create();
-        ASSERT_NE(board, nullptr);
-        board->setPosition(10, 90);
-        scene->addChild(board);
-        h.run(scene);
-        ASSERT_EQ(Bot::findBoard(h.scene()), board);
-
-        BoardCells cells = board->getCells();
-        std::optional<CellPos> best = largestGroup(cells);
-        ASSERT_TRUE(best) << "level 1 boards have three colours, so a group of three";
-        Bot bot;
-        std::optional<engine::Vec2> tap = bot.nextTap(h.scene(), 1);
-        ASSERT_TRUE(tap);
-        std::optional<CellPos> tapped =
-            cellAtPoint(board->convertToNodeSpace(*tap), cells.rows, cells.cols);
-        ASSERT_TRUE(tapped);
-        EXPECT_EQ(groupSize(cells, *tapped), groupSize(cells, *best));
-
-        h.tap(*tap);
-        EXPECT_FALSE(board->getCanClick()) << "the tap popped a group";
-        EXPECT_FALSE(bot.nextTap(h.scene(), 2)) << "no taps while the board rests";
+// The player's policy presses the colour prop when no group is left.
+TEST(BotTest, PressesAPropWhereTheScreenPutsItsButton) {
+    LevelSetup setup;
+    setup.colours = 2;
+    ScreenOfItsOwn screen(LevelModel(setup, harness::boardOf({"12", "21"})));
+    screen.m_level.start();
+    Bot bot(makePolicy("player", 3));
+    std::optional<engine::Vec2> tap;
+    for (long frame = 1; frame < 120 && !tap; ++frame) {
+        tap = bot.nextTap(&screen, nullptr, frame);
     }
-    engine::TextureLoader::setInstance(nullptr);
-    GameData::delIns();
-    GameConfig::delIns();
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(*tap, engine::Vec2(3000 + static_cast<int>(Prop::Colour), 0));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "game/ui/Moves.h"
+
+void toMenu() {}

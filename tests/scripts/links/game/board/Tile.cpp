@@ -1,0 +1,5 @@
+#include "game/board/Tile.h"
+
+int tileSize() {
+    return 68;
+}
