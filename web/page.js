@@ -74,6 +74,10 @@ var Module = {
     gameEnded = true;
     say("The game has closed.", playAgain);
   },
+  // The canvas is a picture to screen readers, labelled with the screen in play.
+  onScreenLabel(text) {
+    canvas.setAttribute("aria-label", text || "Pop Rush");
+  },
   // Emscripten's abort, as when a picture cannot be decoded.
   onAbort(what) {
     say("The game stopped: " + what, playAgain);

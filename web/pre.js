@@ -116,10 +116,12 @@ Module.pictures = {
 };
 
 // The page may size the canvas once the game runs, and say that the game has closed itself
-// (the back key on the mode choice), that another window holds the game (with the way to ask
-// for it), that the game moved to another window, and that progress could not be saved.
+// (the back key on the mode choice), name the screen in play (web/ScreenLabel.h), and say
+// that another window holds the game (with the way to ask for it), that the game moved to
+// another window, and that progress could not be saved.
 Module.onGameStarted = Module.onGameStarted || function () {};
 Module.onGameEnded = Module.onGameEnded || function () {};
+Module.onScreenLabel = Module.onScreenLabel || function () {};
 Module.onOtherWindow = Module.onOtherWindow || function () {};
 Module.onMovedAway = Module.onMovedAway || function () {};
 Module.onSaveFailed = Module.onSaveFailed || function () {};

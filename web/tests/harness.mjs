@@ -256,6 +256,19 @@ export function runFrames(page, count) {
   return page.evaluate((n) => Module._poprush_run_frames(n), count);
 }
 
+/// Makes `page` hidden or shown as a browser does when its tab goes out of sight or comes
+/// back (headless Chromium keeps every page visible): the document's state and its event.
+export function setHidden(page, hidden) {
+  return page.evaluate((isHidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true,
+      get: () => (isHidden ? "hidden" : "visible"),
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 /// Taps the design point `point` on the canvas with the mouse, or a finger when `touch`.
 export async function tap(page, point, touch = false) {
   const box = await page.locator("#canvas").boundingBox();
@@ -286,9 +299,12 @@ export function playUntilSaved(page, mode) {
       }
       Module._poprush_run_frames(60);
     }
-    do {
+    for (let waited = 0; waited === 0 || Module.storage.copying; waited += 20) {
+      if (waited > 10000) {
+        throw new Error(`the save of ${file} did not end`);
+      }
       await new Promise((resolve) => setTimeout(resolve, 20));
-    } while (Module.storage.copying);
+    }
   }, `/data/mode0${mode}.dat`);
 }
 

@@ -23,6 +23,7 @@ import {
   replay,
   runDesktop,
   runFrames,
+  setHidden,
 } from "./harness.mjs";
 
 let scratch;
@@ -56,19 +57,6 @@ function tapsBefore(frame) {
 // At a phone's pixels the pictures are scaled up more than twice, and along their edges
 // WebGL's filtering and SDL's software scaling part further than at the design size.
 const scaledTolerance = 48;
-
-/// Makes `page` hidden or shown as a browser does when its tab goes out of sight or comes
-/// back (headless Chromium keeps every page visible): the document's state and its event.
-function setHidden(page, hidden) {
-  return page.evaluate((isHidden) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => isHidden });
-    Object.defineProperty(document, "visibilityState", {
-      configurable: true,
-      get: () => (isHidden ? "hidden" : "visible"),
-    });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-}
 
 describe("the canvas fills the screen at 3:5, drawn at the screen's pixels", () => {
   const screens = [
