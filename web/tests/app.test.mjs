@@ -22,6 +22,7 @@ import {
   launchProfile,
   openGame,
   replay,
+  root,
   scratchFolder,
   servePage,
   webDir,
@@ -235,5 +236,19 @@ test("nginx refuses what a deploy leaves beside the app, keeps no error and name
     assert.equal(status, 200, "a certificate's and a site's own /.well-known/ is served");
   } finally {
     await server.close();
+  }
+});
+
+test("the app names no folder of the machine that built it", async () => {
+  const folders = [root, await fs.realpath(path.join(root, "build/web-libs"))];
+  for (const name of await fs.readdir(webDir, { recursive: true })) {
+    const file = path.join(webDir, name);
+    if (/\.(gz|br)$/.test(name) || (await fs.stat(file)).isDirectory()) {
+      continue;
+    }
+    const bytes = await fs.readFile(file);
+    for (const folder of folders) {
+      assert.ok(!bytes.includes(folder), `${name} names ${folder}`);
+    }
   }
 });

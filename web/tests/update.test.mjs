@@ -43,15 +43,19 @@ async function launch(context, url, args = []) {
   return { page, build: await buildOf(page) };
 }
 
-/// The launch that finds a new build: the old one runs, and the new one is installed in
-/// the background; once it closes, the new worker takes over.
-async function launchFindingTheUpdate(context, url, workers, old) {
+/// The launch that finds a new build, and the one after it. At the first the old build
+/// (`old`) runs, and the new one is installed in the background; once it closes, the new
+/// worker takes over, and the next launch runs the new build: its { page, build }.
+async function launchTheUpdate(context, url, workers, old) {
   const known = workers.ids();
-  const { page, build } = await launch(context, url);
-  assert.deepEqual(build, old, "the launch that finds the new build runs the old one");
-  await updateWaits(page);
-  await page.close();
+  const finding = await launch(context, url);
+  assert.deepEqual(finding.build, old, "the launch that finds the new build runs the old one");
+  await updateWaits(finding.page);
+  await finding.page.close();
   await workers.reaches("activated", known);
+  const next = await launch(context, url);
+  assert.notEqual(next.build.program, old.program, "the new build runs");
+  return next;
 }
 
 test("a new build is fetched in the background and runs from the next launch, progress kept", async () => {
@@ -68,11 +72,7 @@ test("a new build is fetched in the background and runs from the next launch, pr
     await page.close();
 
     await buildApp(scratch, app, "\n// the second build\n");
-    await launchFindingTheUpdate(context, server.url, workers, first);
-
-    let second;
-    ({ page, build: second } = await launch(context, server.url));
-    assert.notEqual(second.program, first.program, "the new build runs");
+    ({ page } = await launchTheUpdate(context, server.url, workers, first));
     await cachesCome(page, 1);
     assert.notDeepEqual(await buildOf(page), first, "the old cache is gone, the new one kept");
     assert.deepEqual(await dataFiles(page), progress);
@@ -120,9 +120,7 @@ describe("a new build whose file was missing at first runs once the file is ther
         await page.close();
 
         await moveProgram(app, aside, true);
-        await launchFindingTheUpdate(context, server.url, workers, first);
-        ({ page } = await launch(context, server.url));
-        assert.notEqual((await buildOf(page)).program, first.program, "the new build runs");
+        ({ page } = await launchTheUpdate(context, server.url, workers, first));
         assert.deepEqual(page.errors, []);
       } finally {
         await context.close();
@@ -148,11 +146,8 @@ test("a build from a host that sends no Cache-Control starts offline and online 
     let { page, build: first } = await launch(context, server.url);
     await page.close();
     await buildApp(scratch, app, "\n// the second build\n");
-    await launchFindingTheUpdate(context, server.url, workers, first);
-
     let second;
-    ({ page, build: second } = await launch(context, server.url));
-    assert.notEqual(second.program, first.program, "the new build runs");
+    ({ page, build: second } = await launchTheUpdate(context, server.url, workers, first));
     const cdp = await context.newCDPSession(page);
     await cdp.send("Network.clearBrowserCache");
     await page.close();
