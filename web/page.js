@@ -155,7 +155,7 @@ function firstTouch() {
   holdBack();
 }
 ["touchend", "mousedown", "keydown"].forEach((name) => {
-  document.addEventListener(name, firstTouch, playAgain);
+  document.addEventListener(name, firstTouch, true);
 });
 
 // A hidden page is an app in the background: the game stops its frames and pauses a level
