@@ -115,9 +115,8 @@ Module.storage.saves = (() => {
       const db = await connection();
       const transaction = db.transaction(database.store, "readwrite");
       const store = transaction.objectStore(database.store);
-      files.forEach((file) => {
-        const record = { timestamp: file.stat.mtime, mode: file.stat.mode, contents: file.contents };
-        store.put(record, file.path);
+      files.forEach(({ path, stat, contents }) => {
+        store.put({ timestamp: stat.mtime, mode: stat.mode, contents }, path);
       });
       await finished(transaction);
       if (connections === losses) {
@@ -181,7 +180,8 @@ Module.storage.saves = (() => {
     if (path === dataDir) {
       return;
     }
-    const inFolder = path.startsWith(`${dataDir}/`) && !path.slice(dataDir.length + 1).includes("/");
+    const name = path.slice(dataDir.length + 1);
+    const inFolder = path.startsWith(`${dataDir}/`) && !name.includes("/");
     if (inFolder && record && FS.isFile(record.mode) && record.contents instanceof Uint8Array) {
       FS.writeFile(path, record.contents);
       stored.set(path, record.contents);

@@ -68,16 +68,17 @@ self.addEventListener("message", (event) => {
 });
 
 // Once a page that loaded its program from this build's cache has started, the caches of
-// earlier builds of this folder go.
+// earlier builds of this folder go, and those of the builds that named their caches
+// "poprush-HASH", before caches were named by folder.
 async function dropEarlierBuilds(program) {
   const cache = await caches.open(cacheName);
   if (!(await cache.match(program))) {
     return;
   }
-  const earlier = (await caches.keys()).filter(
-    (name) => name.startsWith(cachePrefix) && name !== cacheName,
-  );
-  await Promise.all(earlier.map((name) => caches.delete(name)));
+  const earlier = (name) =>
+    name !== cacheName && (name.startsWith(cachePrefix) || /^poprush-[0-9a-f]{16}$/.test(name));
+  const names = (await caches.keys()).filter(earlier);
+  await Promise.all(names.map((name) => caches.delete(name)));
 }
 
 // The app's page and its files come from the cache; anything else goes to the network
@@ -85,16 +86,15 @@ async function dropEarlierBuilds(program) {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   const url = new URL(request.url);
-  if (request.method !== "GET" || url.origin !== self.location.origin) {
+  const navigating = request.mode === "navigate";
+  const ours = navigating ? pagePaths.includes(url.pathname) : precachedPaths.has(url.pathname);
+  if (request.method !== "GET" || url.origin !== self.location.origin || !ours) {
     return;
   }
-  if (request.mode === "navigate" ? pagePaths.includes(url.pathname) : precachedPaths.has(url.pathname)) {
-    const key = request.mode === "navigate" ? "./" : url.pathname;
-    event.respondWith(
-      caches
-        .open(cacheName)
-        .then((cache) => cache.match(key, { ignoreSearch: true }))
-        .then((cached) => cached ?? fetch(request)),
-    );
-  }
+  event.respondWith(
+    caches
+      .open(cacheName)
+      .then((cache) => cache.match(navigating ? "./" : url.pathname, { ignoreSearch: true }))
+      .then((cached) => cached ?? fetch(request)),
+  );
 });
