@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <string>
 
 #include "desktop/ProgramStart.h"
 #include "desktop/WindowLoop.h"
@@ -12,6 +13,7 @@
 #include "engine/director/View.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/FileUtils.h"
+#include "web/ScreenLabel.h"
 #include "web/WebDevice.h"
 
 namespace {
@@ -19,6 +21,17 @@ namespace {
 WindowLoop* g_loop = nullptr;
 engine::SdlWindow* g_window = nullptr;
 bool g_over = false;
+std::string g_screenLabel;
+
+// The page labels its canvas with the screen in play, for screen readers; it hears of the
+// label only when it changes.
+void labelScreen() {
+    std::string label = screenLabel();
+    if (label != g_screenLabel) {
+        g_screenLabel = std::move(label);
+        EM_ASM({ Module.onScreenLabel(UTF8ToString($0)); }, g_screenLabel.c_str());
+    }
+}
 
 void turn() {
     if (g_over) {
@@ -31,6 +44,7 @@ void turn() {
     } else if (g_loop->ranFrame()) {
         EM_ASM(Module.noteFrame());
     }
+    labelScreen();
 }
 
 // A page-stepped run keeps a main loop that does nothing, so that main's stack stays as it

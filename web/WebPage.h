@@ -9,9 +9,9 @@ class ProgramStart;
 /// The game in a browser page (built with Emscripten only), the page's host of the program.
 /// The page's animation frames call the window loop's turns; the page's size, its hidden
 /// and shown states and its back gesture reach the game as a phone's screen, background,
-/// foreground and back key do; and the writable directory, an IndexedDB-backed file system
-/// that web/pre.js mounts and fills before the game starts, is copied back into the
-/// browser's storage after every file the game writes.
+/// foreground and back key do; and the writable directory, in memory, filled from the
+/// browser's storage before the game starts, is saved back into it after the files the game
+/// writes (web/saves.js).
 ///
 /// For the page's scripts, and the tests that drive it:
 ///     Module._poprush_run_frames(n)   runs n frames now (with --page-steps); returns the
@@ -23,9 +23,10 @@ class ProgramStart;
 ///                                     holds the game in the background while held (a phone
 ///                                     on its side), as a hidden page is
 ///     Module.firstFrameAt             performance.now() when the first frame was drawn
-///     Module.storage                  { copying, copies }: the copies to the browser's storage
+///     Module.storage                  { copying, copies }: the saves to the browser's storage
 ///     Module.onGameStarted()          called once the game runs, to size the canvas
 ///     Module.onGameEnded()            called once the game has closed itself
+///     Module.onScreenLabel(text)      called when the screen in play, in words, changes
 class WebPage : public ProgramHost {
 public:
     /// Makes every write of the game in `dir` reach the browser's storage. One game per

@@ -10,13 +10,18 @@ const canvas = document.getElementById("canvas");
 const phone = document.getElementById("phone");
 const message = document.getElementById("message");
 
-// Shows `text` over the game, with a button to start again when `again`.
-function say(text, again) {
+// Shows `text` over the game, with the button `offer` ({ label, act }) if given.
+let offered = null;
+function say(text, offer) {
   document.getElementById("status").textContent = text;
-  document.getElementById("again").hidden = !again;
+  const button = document.getElementById("again");
+  button.hidden = !offer;
+  button.textContent = offer ? offer.label : "";
+  offered = offer;
   message.hidden = false;
 }
-document.getElementById("again").addEventListener("click", () => location.reload());
+document.getElementById("again").addEventListener("click", () => offered.act());
+const playAgain = { label: "Play again", act: () => location.reload() };
 
 // The bytes of the module and the assets as they arrive, and of the program's script once
 // it is in; the bar is full when all of them are.
@@ -70,15 +75,35 @@ var Module = {
     fitCanvas();
     followOrientation();
     endLoading();
+    startedHere();
   },
   onGameEnded() {
     gameEnded = true;
-    say("The game has closed.", true);
+    say("The game has closed.", playAgain);
+  },
+  // The canvas is a picture to screen readers, labelled with the screen in play.
+  onScreenLabel(text) {
+    canvas.setAttribute("aria-label", text || "Pop Rush");
   },
   // Emscripten's abort, as when a picture cannot be decoded.
   onAbort(what) {
-    say("The game stopped: " + what, true);
+    say("The game stopped: " + what, playAgain);
   },
+  onOtherWindow(playHere) {
+    say("Pop Rush is open in another window", {
+      label: "Play here",
+      act() {
+        message.hidden = true;
+        document.getElementById("loading").hidden = false;
+        playHere();
+      },
+    });
+  },
+  onMovedAway() {
+    soundContext()?.suspend();
+    say("Pop Rush moved to another window", { label: "Play here", act: () => location.reload() });
+  },
+  onSaveFailed: note,
 };
 
 // The largest 3:5 box inside the safe area; the canvas's backing store has the screen's
@@ -119,9 +144,9 @@ sideways.addEventListener("change", followOrientation);
 canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 canvas.addEventListener("webglcontextlost", (event) => {
   event.preventDefault();
-  say("The graphics were lost.", true);
+  say("The graphics were lost.", playAgain);
 });
-window.addEventListener("error", (event) => say("The game stopped: " + event.message, true));
+window.addEventListener("error", (event) => say("The game stopped: " + event.message, playAgain));
 
 // The back gesture of an installed app goes back in the page's history: an entry of the
 // game's own above the page catches it, and each time it is taken back the game gets its
@@ -178,20 +203,61 @@ async function start() {
   Module.instantiateWasm = (imports, receive) => {
     compiled
       .then((module) => WebAssembly.instantiate(module, imports).then((i) => receive(i, module)))
-      .catch((error) => say("The game could not start: " + error.message, true));
+      .catch((error) => say("The game could not start: " + error.message, playAgain));
     return {};
   };
   await compiled;
   const script = document.createElement("script");
   script.src = files.program;
+  script.onerror = () => notLoaded(new Error(`${files.program} did not load`));
   document.body.appendChild(script);
-  if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch((error) => {
-      console.warn("service worker not registered:", error.message);
-    });
+  keepForOffline();
+}
+function notLoaded(error) {
+  console.warn("download failed:", error.message);
+  say("The game could not be loaded. Check the connection and try again.", playAgain);
+}
+start().catch(notLoaded);
+
+// A line at the top of the game for what the player should know but need not act on; it goes
+// by itself.
+const noteTime = 8000;
+function note(text) {
+  const line = document.createElement("p");
+  line.textContent = text;
+  document.getElementById("notes").append(line);
+  setTimeout(() => line.remove(), noteTime);
+}
+
+// The service worker keeps the app for offline use; when it cannot (no service worker in this
+// browser, too little storage, a file of the build that the server did not send), a line says
+// so. An update that fails leaves the build already kept, so only a first one is told.
+const offlineNote = "Offline play could not be set up: the game needs the network to start";
+async function keepForOffline() {
+  if (!("serviceWorker" in navigator)) {
+    note(offlineNote);
+    return;
+  }
+  try {
+    const registration = await navigator.serviceWorker.register("sw.js");
+    if (registration.active) {
+      return;
+    }
+    const worker = registration.installing ?? registration.waiting;
+    if (!worker) {
+      note(offlineNote);
+      return;
+    }
+    worker.addEventListener("statechange", () => worker.state === "redundant" && note(offlineNote));
+  } catch (error) {
+    console.warn("service worker not registered:", error.message);
+    note(offlineNote);
   }
 }
-start().catch((error) => {
-  console.warn("download failed:", error.message);
-  say("The game could not be loaded. Check the connection and try again.", true);
-});
+
+// A build that started from the worker's cache is whole, so the worker may let the caches of
+// earlier builds go.
+function startedHere() {
+  const program = new URL(files.program, location.href).href;
+  navigator.serviceWorker?.controller?.postMessage({ started: program });
+}

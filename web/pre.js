@@ -1,39 +1,10 @@
-// Runs in the page before the game. The game keeps its progress in /data, an
-// IndexedDB-backed file system: read from the browser's storage before main starts,
-// copied back after every write (web/WebPage.cpp calls storage.copy()). Its assets
-// are packed into the page's /assets (web/CMakeLists.txt).
-var dataDir = "/data";
-Module.arguments = ["--data-dir", dataDir, "--assets-dir", "/assets"].concat(
+// Runs in the page before the game. The game keeps its progress in /data, in memory, filled
+// from the browser's storage before main starts and saved back after its writes
+// (web/saves.js), once this page holds the game (web/one-game.js). Its assets are packed into
+// the page's /assets (web/CMakeLists.txt).
+Module.arguments = ["--data-dir", Module.storage.saves.dataDir, "--assets-dir", "/assets"].concat(
   Module.arguments || []
 );
-
-Module.storage = {
-  copying: false,
-  again: false,
-  copies: 0,
-  // One copy at a time: a write during a copy asks for one more when it is done, so the
-  // last write always reaches the browser's storage and no two copies overlap.
-  copy: function () {
-    var storage = Module.storage;
-    if (storage.copying) {
-      storage.again = true;
-      return;
-    }
-    storage.copying = true;
-    FS.syncfs(false, function done(error) {
-      if (error) {
-        err("storage: progress not saved in the browser: " + error);
-      }
-      if (storage.again) {
-        storage.again = false;
-        FS.syncfs(false, done);
-        return;
-      }
-      storage.copying = false;
-      storage.copies += 1;
-    });
-  },
-};
 
 // The page's pictures are packed as lossless WebP under the names the game loads
 // (web/CMakeLists.txt): the browser decodes them, and the game finds in their place
@@ -145,9 +116,15 @@ Module.pictures = {
 };
 
 // The page may size the canvas once the game runs, and say that the game has closed itself
-// (the back key on the mode choice).
+// (the back key on the mode choice), name the screen in play (web/ScreenLabel.h), and say
+// that another window holds the game (with the way to ask for it), that the game moved to
+// another window, and that progress could not be saved.
 Module.onGameStarted = Module.onGameStarted || function () {};
 Module.onGameEnded = Module.onGameEnded || function () {};
+Module.onScreenLabel = Module.onScreenLabel || function () {};
+Module.onOtherWindow = Module.onOtherWindow || function () {};
+Module.onMovedAway = Module.onMovedAway || function () {};
+Module.onSaveFailed = Module.onSaveFailed || function () {};
 
 Module.noteFrame = function () {
   if (Module.firstFrameAt === undefined) {
@@ -156,13 +133,12 @@ Module.noteFrame = function () {
 };
 
 Module.preRun = [].concat(Module.preRun || [], function () {
-  FS.mkdir(dataDir);
-  FS.mount(IDBFS, {}, dataDir);
+  FS.mkdir(Module.storage.saves.dataDir);
   addRunDependency("storage");
-  FS.syncfs(true, function (error) {
-    if (error) {
-      err("storage: saved progress not read: " + error);
-    }
-    removeRunDependency("storage");
-  });
+  Module.oneGame
+    .take(Module.onOtherWindow)
+    .then(Module.storage.saves.load)
+    .then(function () {
+      removeRunDependency("storage");
+    });
 });

@@ -1,14 +1,12 @@
 // The page as an installed app, in Chromium with a profile folder kept between launches as a
-// person's browser keeps one: installable, playable offline after one visit, updated at the
-// launch after a new build arrives, with the progress of earlier builds kept; and served by
+// person's browser keeps one: installable, playable offline after one visit with every file
+// it loads in its worker's cache, with the progress of earlier builds kept; and served by
 // nginx with the shipped configuration.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import fs from "node:fs/promises";
 import http from "node:http";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
+import { before, test } from "node:test";
 
 import {
   desktopBotRun,
@@ -17,12 +15,12 @@ import {
   pageSteps,
   playAndCompare,
 } from "./bot-run.mjs";
+import { controlled } from "./builds.mjs";
 import {
   dataFiles,
   gameRuns,
   launchProfile,
   openGame,
-  programDir,
   replay,
   root,
   scratchFolder,
@@ -39,11 +37,6 @@ before(async () => {
   desktop = await desktopBotRun(scratch);
   again = await desktopMenusAgain(scratch, desktop);
 });
-
-/// Resolves once the app's service worker controls `page`, its files all in its cache.
-function controlled(page) {
-  return page.waitForFunction(() => navigator.serviceWorker.controller?.state === "activated");
-}
 
 /// The bot's level played on `page` (started with --page-steps), its result in the
 /// browser's storage.
@@ -75,6 +68,22 @@ test("Chromium finds the app installable, its manifest with icons of 192 and 512
   }
 });
 
+/// In `page`: the addresses of the page and of every file it loaded from its own site.
+function loadedFiles() {
+  const names = [location.href, ...performance.getEntriesByType("resource").map((e) => e.name)];
+  return names.filter((name) => new URL(name).origin === location.origin);
+}
+
+/// In `page`: the addresses kept in the caches of its site.
+async function keptFiles() {
+  const kept = [];
+  for (const name of await caches.keys()) {
+    const requests = await (await caches.open(name)).keys();
+    kept.push(...requests.map((request) => request.url));
+  }
+  return kept;
+}
+
 test("after one visit the game starts, reaches a level and shows its stars with the server gone", async () => {
   const server = await servePage();
   const context = await launchProfile(path.join(scratch, "profile-offline"));
@@ -82,105 +91,19 @@ test("after one visit the game starts, reaches a level and shows its stars with 
     const page = await openGame(null, server.url, { context, args: pageSteps });
     await playTheLevel(page);
     await controlled(page);
+    const kept = await page.evaluate(keptFiles);
+    for (const file of await page.evaluate(loadedFiles)) {
+      assert.ok(kept.includes(file), `${file} is in the worker's cache`);
+    }
+    // Offline with the browser's own cache off, every file comes from the worker's.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
     await server.stop();
     await page.reload();
     await gameRuns(page);
     // The menus show the finished level as the desktop shows it, up to the next board.
     const matched = await playAndCompare(page, again);
     assert.ok(matched.length >= again.frames / 60 - 1, "every checkpoint was compared");
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-    await server.close();
-  }
-});
-
-/// A build of the app in `dir` from the linked program, with `change` made to its script.
-async function buildApp(dir, change) {
-  const program = path.join(scratch, "program");
-  await fs.rm(program, { recursive: true, force: true });
-  await fs.mkdir(program);
-  for (const extension of ["js", "wasm", "data"]) {
-    await fs.copyFile(path.join(programDir, `poprush.${extension}`), path.join(program, `poprush.${extension}`));
-  }
-  await fs.appendFile(path.join(program, "poprush.js"), change);
-  await promisify(execFile)("cmake", [
-    `-DPROGRAM=${path.join(program, "poprush.js")}`, `-DPAGE=${path.join(root, "web")}`,
-    `-DAPP=${dir}`, "-DZOPFLI=zopfli", "-DBROTLI=brotli", "-P", path.join(root, "web/make-app.cmake"),
-  ]);
-}
-
-/// The program script that `page` runs, and the caches of its origin.
-function buildOf(page) {
-  return page.evaluate(async () => ({
-    program: [...document.scripts].map((s) => s.src).find((src) => /poprush\.\w+\.js$/.test(src)),
-    caches: await caches.keys(),
-  }));
-}
-
-/// The versions of the service workers of the profile in `context` as they change, through
-/// the blank page that the profile opens with: versionId -> status.
-async function watchWorkers(context) {
-  const cdp = await context.newCDPSession(context.pages()[0]);
-  const versions = new Map();
-  cdp.on("ServiceWorker.workerVersionUpdated", ({ versions: updated }) => {
-    for (const version of updated) {
-      versions.set(version.versionId, version.status);
-    }
-  });
-  await cdp.send("ServiceWorker.enable");
-  return versions;
-}
-
-/// Resolves once a service worker other than those in `known` is the activated one.
-async function newWorkerActivated(versions, known) {
-  for (let i = 0; i < 200; ++i) {
-    const activated = [...versions].filter(([, status]) => status === "activated");
-    if (activated.some(([id]) => !known.includes(id))) {
-      return;
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`no new service worker activated: ${JSON.stringify([...versions])}`);
-}
-
-test("a new build is fetched in the background and runs from the next launch, progress kept", async () => {
-  const app = path.join(scratch, "served-app");
-  await buildApp(app, "\n// the first build\n");
-  const server = await servePage({ dir: app });
-  const context = await launchProfile(path.join(scratch, "profile-update"));
-  const workers = await watchWorkers(context);
-  try {
-    let page = await openGame(null, server.url, { context, args: pageSteps });
-    await playTheLevel(page);
-    await controlled(page);
-    const progress = await dataFiles(page);
-    const first = await buildOf(page);
-    assert.equal(first.caches.length, 1);
-    const firstWorkers = [...workers.keys()];
-    await page.close();
-
-    await buildApp(app, "\n// the second build\n");
-    // The launch that finds the new build still runs the old one, from the old cache.
-    page = await openGame(null, server.url, { context, args: pageSteps });
-    assert.deepEqual(await buildOf(page), first);
-    await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      while (registration.waiting?.state !== "installed") {
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
-    });
-    // Closed, the app leaves nothing of the old build running: the new worker takes over.
-    await page.close();
-    await newWorkerActivated(workers, firstWorkers);
-
-    page = await openGame(null, server.url, { context, args: pageSteps });
-    await controlled(page);
-    const second = await buildOf(page);
-    assert.notEqual(second.program, first.program, "the new build runs");
-    assert.equal(second.caches.length, 1, "the old cache is gone");
-    assert.notEqual(second.caches[0], first.caches[0]);
-    assert.deepEqual(await dataFiles(page), progress);
     assert.deepEqual(page.errors, []);
   } finally {
     await context.close();
@@ -232,19 +155,36 @@ test("the progress that the page stored before it was an app is there in the app
   }
 });
 
-/// The status and headers of GET `url` asking for gzip.
-function headersOf(url) {
+/// The status, headers and body of GET `url` asking for gzip.
+function fetchRaw(url) {
   return new Promise((resolve, reject) => {
     http
       .get(url, { headers: { "Accept-Encoding": "gzip" } }, (response) => {
-        response.resume();
-        resolve({ status: response.statusCode, ...response.headers });
+        let body = "";
+        response.on("data", (data) => (body += data));
+        response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, body }));
       })
       .on("error", reject);
   });
 }
 
-test("nginx with the shipped configuration sends each file with its type, encoding and caching", async () => {
+// What every answer of the app carries, its errors too.
+const policies = {
+  "content-security-policy": /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval';/,
+  "x-content-type-options": /^nosniff$/,
+  "referrer-policy": /^no-referrer$/,
+  "permissions-policy": /^screen-wake-lock=\(self\), fullscreen=\(self\), accelerometer=\(\),/,
+  "cross-origin-opener-policy": /^same-origin$/,
+  server: /^nginx$/,
+};
+
+function assertPolicies(headers, what) {
+  for (const [name, value] of Object.entries(policies)) {
+    assert.match(headers[name] ?? "", value, `${what}: ${name}`);
+  }
+}
+
+test("nginx with the shipped configuration sends each file with its type, encoding, caching and policies", async () => {
   const server = await servePage();
   try {
     const names = await fs.readdir(webDir);
@@ -259,14 +199,56 @@ test("nginx with the shipped configuration sends each file with its type, encodi
       { file: hashed("js"), type: "text/javascript; charset=utf-8", cache: immutable },
     ];
     for (const { file, type, cache } of cases) {
-      const headers = await headersOf(server.url + file);
-      assert.equal(headers.status, 200, file);
+      const { status, headers } = await fetchRaw(server.url + file);
+      assert.equal(status, 200, file);
       assert.equal(headers["content-type"], type, file);
       assert.equal(headers["content-encoding"], "gzip", file);
       assert.equal(headers["cache-control"], cache, file);
-      assert.match(headers["content-security-policy"], /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval';/);
+      assertPolicies(headers, file);
     }
   } finally {
     await server.close();
+  }
+});
+
+test("nginx refuses what a deploy leaves beside the app, keeps no error and names no version", async () => {
+  const app = path.join(scratch, "served-leftovers");
+  await fs.cp(webDir, app, { recursive: true });
+  const planted = [".env", ".git/config", "index.html~", "index.html.bak", ".index.html.swp",
+    "page.js.swp", "poprush.js.map", ".well-known/security.txt"];
+  for (const name of planted) {
+    await fs.mkdir(path.dirname(path.join(app, name)), { recursive: true });
+    await fs.writeFile(path.join(app, name), "not for the public\n");
+  }
+  const gzipped = (await fs.readdir(app)).find((n) => n.endsWith(".wasm.gz"));
+  const server = await servePage({ dir: app });
+  try {
+    const refused = [...planted.filter((n) => !n.startsWith(".well-known")), gzipped, "index.html.br",
+      "poprush.0123456789abcdef.wasm"];
+    for (const name of refused) {
+      const { status, headers, body } = await fetchRaw(server.url + name);
+      assert.equal(status, 404, name);
+      assert.equal(headers["cache-control"], "no-store", `${name}: an error is never kept`);
+      assert.doesNotMatch(body, /nginx\//, `${name}: the error page names no version`);
+      assertPolicies(headers, name);
+    }
+    const { status } = await fetchRaw(`${server.url}.well-known/security.txt`);
+    assert.equal(status, 200, "a certificate's and a site's own /.well-known/ is served");
+  } finally {
+    await server.close();
+  }
+});
+
+test("the app names no folder of the machine that built it", async () => {
+  const folders = [root, await fs.realpath(path.join(root, "build/web-libs"))];
+  for (const name of await fs.readdir(webDir, { recursive: true })) {
+    const file = path.join(webDir, name);
+    if (/\.(gz|br)$/.test(name) || (await fs.stat(file)).isDirectory()) {
+      continue;
+    }
+    const bytes = await fs.readFile(file);
+    for (const folder of folders) {
+      assert.ok(!bytes.includes(folder), `${name} names ${folder}`);
+    }
   }
 });

@@ -44,13 +44,26 @@ async function freePort() {
 /// `stop()` ends it, as a server going away does (the network off), and `start()` brings
 /// it back on the same port.
 /// With `accessLog`, nginx writes each response's bytes on the wire and its path there.
-export async function servePage({ dir = webDir, accessLog } = {}) {
+/// With `folder` ("games/poprush"), the app is served under that folder of the site, as the
+/// configuration's comment tells. With `keepErrors`, errors are kept by their names as the
+/// files are, as a careless host or a cache in front of the server does.
+export async function servePage({ dir = webDir, accessLog, folder, keepErrors = false } = {}) {
   const port = await freePort();
   const scratch = await fs.mkdtemp(path.join(os.tmpdir(), "poprush-nginx-"));
-  const site = (await fs.readFile(nginxConfig, "utf8"))
+  let root = dir;
+  let site = (await fs.readFile(nginxConfig, "utf8"))
     .replace(/^\s*listen \[::\]:80;\n/m, "")
-    .replace("listen 80;", `listen 127.0.0.1:${port};`)
-    .replace("root /srv/poprush;", `root ${dir};`);
+    .replace("listen 80;", `listen 127.0.0.1:${port};`);
+  if (folder) {
+    root = path.join(scratch, "site");
+    await fs.mkdir(path.dirname(path.join(root, folder)), { recursive: true });
+    await fs.symlink(dir, path.join(root, folder));
+    site = site.replace("location / {", `location /${folder}/ {`);
+  }
+  site = site.replace("root /srv/poprush;", `root ${root};`);
+  if (keepErrors) {
+    site = site.replace("Cache-Control $poprush_cache_control", "Cache-Control $poprush_cache_by_name");
+  }
   await fs.writeFile(path.join(scratch, "site.conf"), site);
   const temp = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"]
     .map((name) => `${name}_temp_path ${scratch}/${name};`)
@@ -62,14 +75,37 @@ events {}
 http { ${accessLog ? `log_format wire "$bytes_sent $uri"; access_log ${accessLog} wire;` : "access_log off;"} ${temp} include ${scratch}/site.conf; }
 `,
   );
-  let child;
-  const server = {
+  return serve({
+    port,
+    url: `http://127.0.0.1:${port}/${folder ? `${folder}/` : ""}`,
+    dir,
+    scratch,
+    command: ["nginx", "-p", scratch, "-c", path.join(scratch, "nginx.conf")],
+  });
+}
+
+/// A plain static host serving `dir` on 127.0.0.1 at a free port, as `./play --web` and many
+/// others do: Python's, which sends each file with its Last-Modified and no Cache-Control, so
+/// that browsers keep files for as long as they guess. Run and stopped as servePage's.
+export async function serveFiles(dir) {
+  const port = await freePort();
+  return serve({
+    port,
     url: `http://127.0.0.1:${port}/`,
     dir,
+    command: ["python3", "-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
+  });
+}
+
+/// A server of `command` answering on `port`, with servePage's start(), stop() and close(),
+/// which also removes its `scratch` folder if it has one.
+async function serve({ port, url, dir, scratch, command }) {
+  let child;
+  const server = {
+    url,
+    dir,
     async start() {
-      child = spawn("nginx", ["-p", scratch, "-c", path.join(scratch, "nginx.conf")], {
-        stdio: ["ignore", "ignore", "pipe"],
-      });
+      child = spawn(command[0], command.slice(1), { stdio: ["ignore", "ignore", "pipe"] });
       let output = "";
       child.stderr.on("data", (data) => (output += data));
       const exited = new Promise((resolve) => child.once("exit", resolve));
@@ -84,7 +120,7 @@ http { ${accessLog ? `log_format wire "$bytes_sent $uri"; access_log ${accessLog
       }
       child.kill("SIGKILL");
       await exited;
-      throw new Error(`nginx did not start: ${output}`);
+      throw new Error(`${command[0]} did not start: ${output}`);
     },
     async stop() {
       const exited = new Promise((resolve) => child.once("exit", resolve));
@@ -95,7 +131,9 @@ http { ${accessLog ? `log_format wire "$bytes_sent $uri"; access_log ${accessLog
       if (child?.exitCode === null) {
         await server.stop();
       }
-      await fs.rm(scratch, { recursive: true, force: true });
+      if (scratch) {
+        await fs.rm(scratch, { recursive: true, force: true });
+      }
     },
   };
   await server.start();
@@ -239,6 +277,19 @@ export function runFrames(page, count) {
   return page.evaluate((n) => Module._poprush_run_frames(n), count);
 }
 
+/// Makes `page` hidden or shown as a browser does when its tab goes out of sight or comes
+/// back (headless Chromium keeps every page visible): the document's state and its event.
+export function setHidden(page, hidden) {
+  return page.evaluate((isHidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true,
+      get: () => (isHidden ? "hidden" : "visible"),
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 /// Taps the design point `point` on the canvas with the mouse, or a finger when `touch`.
 export async function tap(page, point, touch = false) {
   const box = await page.locator("#canvas").boundingBox();
@@ -249,6 +300,33 @@ export async function tap(page, point, touch = false) {
   } else {
     await page.mouse.click(x, y);
   }
+}
+
+/// The program's arguments for a page that plays `level` of `mode` straight, with the bot on
+/// the seed of every run, a frame at a time when asked.
+export function botLevel(mode, level = 1) {
+  return ["--page-steps", "--bot", "--mode", String(mode), "--level", String(level), "--seed-time", seedTime];
+}
+
+/// Runs frames of `page` (started with --page-steps and a bot) until the record file of
+/// `mode` changes, a level's result, and the save it starts has ended.
+export function playUntilSaved(page, mode) {
+  return page.evaluate(async (file) => {
+    const read = () => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: "utf8" }) : null);
+    const before = read();
+    for (let frames = 0; read() === before; frames += 60) {
+      if (frames > 4000) {
+        throw new Error(`${file} unchanged after ${frames} frames`);
+      }
+      Module._poprush_run_frames(60);
+    }
+    for (let waited = 0; waited === 0 || Module.storage.copying; waited += 20) {
+      if (waited > 10000) {
+        throw new Error(`the save of ${file} did not end`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }, `/data/mode0${mode}.dat`);
 }
 
 /// Plays the script `steps` on a page started with --page-steps for `frames` frames, with

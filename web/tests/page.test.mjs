@@ -22,12 +22,15 @@ import {
   stopBotStage,
 } from "./bot-run.mjs";
 import {
+  collectErrors,
   compareWith,
   desktopFrame,
+  gameRuns,
   openGame,
   replay,
   root,
   runFrames,
+  setHidden,
 } from "./harness.mjs";
 
 let scratch;
@@ -194,4 +197,80 @@ test("the back key on the mode choice closes the game, and the page says so", as
   assert.equal(await runFrames(page, every), frames);
   assert.match(await page.locator("#message").innerText(), /closed/);
   assert.deepEqual(page.errors, []);
+});
+
+test("the canvas is a picture named by the screen in play, through the menus, a level and a pause", async () => {
+  const page = await openGame(browser, server.url, { args: pageSteps });
+  const canvas = page.locator("#canvas");
+  const labels = [];
+  const checkpoints = [];
+  for (let frame = 30; frame < levelFrames; frame += 30) {
+    checkpoints.push(frame);
+  }
+  await replay(page, {
+    steps: desktop.taps,
+    frames: levelFrames,
+    checkpoints,
+    async atCheckpoint() {
+      const label = await canvas.getAttribute("aria-label");
+      if (labels.at(-1) !== label) {
+        labels.push(label);
+      }
+    },
+  });
+  const screens = labels.map((label) => label.replace(/\d+/g, "N"));
+  const [first, second, third] = screens.filter((label, i) => label !== screens[i - 1]);
+  assert.deepEqual([first, second, third], ["Start screen", "Mode choice", "Level choice of Easy"]);
+  const clock = labels
+    .map((label) => /^Level 1 of Easy: score (\d+) of (\d+), (\d+) seconds? left$/.exec(label))
+    .filter(Boolean);
+  assert.ok(clock.length >= 20, `the clock in the label: ${labels.join(" | ")}`);
+  assert.ok(clock.every((now, i) => i === 0 || Number(now[3]) <= Number(clock[i - 1][3])));
+  assert.ok(labels.some((label) => /^Level 1 of Easy passed: score \d+ of \d+$/.test(label)), "passed");
+  assert.match(labels.at(-1), /^Level 2 of Easy: /);
+
+  await setHidden(page, true);
+  await setHidden(page, false);
+  await runFrames(page, 1);
+  await page.getByRole("img", { name: "Paused" }).waitFor();
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test("a program script that does not load says so in the status line and offers to play again", async () => {
+  const context = await browser.newContext();
+  await context.route(/poprush\.\w+\.js$/, (route) => route.fulfill({ status: 404, body: "" }));
+  const page = await context.newPage();
+  collectErrors(page);
+  await page.goto(server.url);
+  const status = page.getByRole("status").filter({ hasText: "could not be loaded" });
+  await status.waitFor();
+  assert.equal(await page.getByRole("button").innerText(), "Play again");
+  assert.ok(page.errors.every((error) => /404/.test(error)), page.errors.join("\n"));
+  await context.close();
+});
+
+test("a first visit that cannot keep the game for offline play says so in a line", async () => {
+  const context = await browser.newContext();
+  const cdp = await context.newCDPSession(await context.newPage());
+  const origin = new URL(server.url).origin;
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
+  const page = await openGame(browser, server.url, { context });
+  await page.locator("#notes p", { hasText: "Offline play could not be set up" }).waitFor();
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("with less motion asked for, the page's own movements stop", async () => {
+  for (const reducedMotion of ["no-preference", "reduce"]) {
+    const context = await browser.newContext({ reducedMotion });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await gameRuns(page);
+    await page.evaluate(() => note("a line"));
+    const line = page.locator("#notes p", { hasText: "a line" });
+    const animation = await line.evaluate((element) => getComputedStyle(element).animationName);
+    assert.equal(animation, reducedMotion === "reduce" ? "none" : "note-in", reducedMotion);
+    await context.close();
+  }
 });
