@@ -69,14 +69,12 @@ constexpr RowFunction kRows[FastPaths::kKinds][FastPaths::kTransforms] = {
     {fillRow, nullptr, nullptr, nullptr},
 };
 
-bool hasAvx2() {
 #if defined(POPRUSH_X86_KERNELS)
+bool hasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
 }
+#endif
 
 const FastPaths& chosenPaths() {
     const std::vector<FastPaths>& tables = FastPaths::available();

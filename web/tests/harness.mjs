@@ -277,19 +277,6 @@ export function runFrames(page, count) {
   return page.evaluate((n) => Module._poprush_run_frames(n), count);
 }
 
-/// Makes `page` hidden or shown as a browser does when its tab goes out of sight or comes
-/// back (headless Chromium keeps every page visible): the document's state and its event.
-export function setHidden(page, hidden) {
-  return page.evaluate((isHidden) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => isHidden });
-    Object.defineProperty(document, "visibilityState", {
-      configurable: true,
-      get: () => (isHidden ? "hidden" : "visible"),
-    });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-}
-
 /// Taps the design point `point` on the canvas with the mouse, or a finger when `touch`.
 export async function tap(page, point, touch = false) {
   const box = await page.locator("#canvas").boundingBox();
