@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
@@ -22,6 +23,13 @@ engine::SdlTextureLoader& loaders() {
     return loader;
 }
 
+/// No vibration recorded and no screen kept awake: what one test asked for stays its own.
+void forgetDevice() {
+    engine::Device* device = engine::Device::getInstance();
+    device->clearVibrations();
+    device->keepScreenAwake(false);
+}
+
 }  // namespace
 
 Harness::Harness(float windowWidth, float windowHeight) {
@@ -34,11 +42,13 @@ Harness::Harness(float windowWidth, float windowHeight) {
     engine::FileUtils::getInstance()->setSearchPaths({POPRUSH_ASSETS_DIR});
     engine::TextureLoader::setInstance(&loaders());
     engine::AudioEngine::getInstance()->clearPlayedEffects();
+    forgetDevice();
 }
 
 Harness::~Harness() {
     Director::getInstance()->reset();
     engine::AudioEngine::getInstance()->clearPlayedEffects();
+    forgetDevice();
     engine::AutoreleasePool::getInstance()->clear();
 }
 
