@@ -33,7 +33,7 @@ TEST_F(ShippedPicturesTest, SheetFramesAndImagesHaveTheirSizes) {
     ASSERT_GT(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/all.plist"), 0);
     Sprite* tile = Sprite::createWithSpriteFrameName("01-1.png");
     EXPECT_EQ(tile->getContentSize(), Size(64, 64));
-    EXPECT_EQ(tile->getTexture()->getContentSize(), Size(1024, 1636));
+    EXPECT_EQ(tile->getTexture()->getContentSize(), Size(1024, 1704));
     EXPECT_EQ(Sprite::create("img/background.jpg")->getContentSize(), Size(480, 800));
     EXPECT_EQ(Sprite::create("effect/lizi_1.png")->getContentSize(), Size(128, 128));
     EXPECT_TRUE(logs.lines().empty()) << logs.lines()[0];

@@ -141,7 +141,7 @@ TEST_F(SpriteFrameCacheTest, RotatedOrDamagedFramesAreLeftOutWithOneLine) {
 }
 
 TEST_F(SpriteFrameCacheTest, TheShippedSheetLoadsWhole) {
-    loader.addImage("all.png", Size(1024, 1640));
+    loader.addImage("all.png", Size(1024, 1704));
     size_t frames = FileUtils::getInstance()
                         ->getValueMapFromFile("img/all.plist")["frames"]
                         .asValueMap()
