@@ -1,8 +1,9 @@
 // The board's cost as a player feels it: one accepted tap on a group of 20 tiles, from
 // the touch to the end of the refill (no drawing; the figure is median_us, against
-// goal_us), and a long headless session of 10,000 pops whose live objects and memory must
-// not grow (live_growth and rss_growth_kib against goal_growth). The engine's log goes to
-// a sink that drops it, so a tap costs the same wherever standard error points.
+// goal_us), the check for a dead board that every rest makes, and a long headless session
+// of 10,000 pops whose live objects and memory must not grow (live_growth and
+// rss_growth_kib against goal_growth). The engine's log goes to a sink that drops it, so a
+// tap costs the same wherever standard error points.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -155,6 +156,22 @@ BENCHMARK(BM_AcceptedTapOnAGroupOf20)
     ->Arg(5)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The dead-board check at every rest, on the largest board, 9 x 7 in seven colours, with no
+// group anywhere, so it looks at every cell (the figure is the time column, against
+// goal_us).
+void BM_DeadBoardCheckOn9x7(benchmark::State& state) {
+    const BoardCells dead = harness::boardOf({"1234567", "2345671", "3456712", "4567123", "5671234",
+                                              "6712345", "7123456", "1234567", "2345671"});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(holdsGroup(dead));
+    }
+    if (holdsGroup(dead)) {
+        state.SkipWithError("the board holds a group");
+    }
+    state.counters["goal_us"] = 2;
+}
+BENCHMARK(BM_DeadBoardCheckOn9x7)->Unit(benchmark::kNanosecond);
 
 long residentKiB() {
     long pages = 0;

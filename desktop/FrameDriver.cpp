@@ -113,7 +113,8 @@ void FrameDriver::readLevelResult() {
                         level->score(),
                         level->outcome()->stars,
                         level->outcome()->passed,
-                        m_bot.getTally()};
+                        m_bot.getTally(),
+                        level->deadSeconds()};
     }
 }
 

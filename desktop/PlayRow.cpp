@@ -7,7 +7,8 @@
 #include "desktop/bots/Policies.h"
 
 std::string playCsvHeader() {
-    return "mode,level,bot,seed,target,score,stars,passed,taps,groups_popped,combo_peak,colours";
+    return "mode,level,bot,seed,target,score,stars,passed,taps,groups_popped,combo_peak,colours,"
+           "dead_seconds";
 }
 
 std::string toCsvLine(const PlayRow& row) {
@@ -25,7 +26,9 @@ std::string toCsvLine(const PlayRow& row) {
     for (long long number : numbers) {
         line += ',' + std::to_string(number);
     }
-    return line;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, ",%.2f", row.deadSeconds);
+    return line + seconds;
 }
 
 bool fromCsvLine(const std::string& line, PlayRow& row) {
@@ -35,13 +38,17 @@ bool fromCsvLine(const std::string& line, PlayRow& row) {
         fields.push_back(line.substr(start, end - start));
         start = end + 1;
     }
-    if (fields.size() != 12 || !makePolicy(fields[2], 0)) {
+    if (fields.size() != 13 || !makePolicy(fields[2], 0)) {
+        return false;
+    }
+    double deadSeconds = 0;
+    char end = 0;
+    if (std::sscanf(fields[12].c_str(), "%lf%c", &deadSeconds, &end) != 1) {
         return false;
     }
     long long numbers[11];
     const int numberFields[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     for (int i = 0; i < 11; ++i) {
-        char end = 0;
         if (std::sscanf(fields[numberFields[i]].c_str(), "%lld%c", &numbers[i], &end) != 1) {
             return false;
         }
@@ -55,5 +62,6 @@ bool fromCsvLine(const std::string& line, PlayRow& row) {
     row.tally = {static_cast<int>(numbers[7]), static_cast<int>(numbers[8]),
                  static_cast<int>(numbers[9])};
     row.colours = static_cast<int>(numbers[10]);
+    row.deadSeconds = deadSeconds;
     return true;
 }

@@ -25,6 +25,8 @@ struct PlayRow {
     int stars = 0;
     bool passed = false;
     LevelTally tally;
+    /// The seconds of play spent on a board without a group of three.
+    double deadSeconds = 0;
 };
 
 /// Returns the CSV header line of the rows (no line end).

@@ -4,7 +4,7 @@
     /usr/bin/python3 tools/balance_report.py TABLES PAGE
 
 TABLES is the folder `poprush --balance --out TABLES` wrote plays.csv and levels.csv
-into; the charts go there too (modeN-score.png, modeN-results.png) and PAGE, the
+into; the charts go there too (modeN-score.png, modeN-results.png, modeN-dead.png) and PAGE, the
 Markdown page that shows them, links them by a path relative to itself. Needs
 Debian's python3-matplotlib. The same tables always give the same files.
 """
@@ -141,6 +141,26 @@ def results_chart(levels, mode, numbers, path):
     plt.close(fig)
 
 
+def dead_chart(levels, mode, numbers, path):
+    """The seconds a play spends on a board without a group of three, per level and bot."""
+    fig, ax = plt.subplots(figsize=(11.5, 3.6), dpi=100)
+    width = 0.38
+    for i, bot in enumerate(BOTS):
+        rows = [levels[(mode, n, bot)] for n in numbers if (mode, n, bot) in levels]
+        ax.bar([r["level"] + (i - 0.5) * width for r in rows],
+               [r["mean_dead_seconds"] for r in rows], width, color=BOT_COLOURS[bot],
+               label=BOT_NAMES[bot])
+    ax.set_ylabel("seconds a play")
+    ax.set_title(f"{MODE_NAMES[mode]}: time on a dead board (no group of three) per level, "
+                 "the mean of the plays")
+    level_ticks(ax, levels, mode, numbers)
+    ax.grid(axis="y", alpha=0.25)
+    ax.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1))
+    fig.tight_layout()
+    fig.savefig(path, metadata=PNG_METADATA)
+    plt.close(fig)
+
+
 def clearly_easier(before, now):
     """Whether the level `now` is clearly easier than `before` (each a dict by bot): both
     bots do at least as well (median not lower) and one of them clearly better (its median
@@ -231,7 +251,9 @@ def write_page(page, tables, levels, modes, plays, found):
         "  the bot.",
         "",
         "A level passes with a score above its target; 1.1 times the target and above",
-        "gives two stars, 1.3 times gives three.",
+        "gives two stars, 1.3 times gives three. A board that comes to rest without a group",
+        "of three is dead until the next pop: only the colour prop pops anything then, and",
+        "the time it stays dead is counted per play.",
         "",
     ]
     for mode, numbers in modes.items():
@@ -241,6 +263,8 @@ def write_page(page, tables, levels, modes, plays, found):
             f"![{MODE_NAMES[mode]}: score over target per level]({rel}/mode{mode}-score.png)",
             "",
             f"![{MODE_NAMES[mode]}: pass rate and stars per level]({rel}/mode{mode}-results.png)",
+            "",
+            f"![{MODE_NAMES[mode]}: time on a dead board per level]({rel}/mode{mode}-dead.png)",
             "",
             mode_trend(levels, mode, numbers),
             "",
@@ -286,6 +310,7 @@ def main(argv):
     for mode, numbers in modes.items():
         score_chart(levels, mode, numbers, os.path.join(tables, f"mode{mode}-score.png"))
         results_chart(levels, mode, numbers, os.path.join(tables, f"mode{mode}-results.png"))
+        dead_chart(levels, mode, numbers, os.path.join(tables, f"mode{mode}-dead.png"))
     found = standouts(levels, modes)
     write_page(page, tables, levels, modes, plays, found)
     print(f"balance_report: wrote {page} and the charts of {len(modes)} modes in {tables}")

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import art_hints  # noqa: E402
 import art_scenes  # noqa: E402
 import art_tiles  # noqa: E402
 import art_ui  # noqa: E402
@@ -38,6 +39,7 @@ def write_bytes(out, name, data):
 def make_sheet(out):
     frames = art_tiles.tile_frames()
     frames.update(art_ui.ui_frames())
+    frames.update(art_hints.hint_frames())
     texture, plist = sheet.build(frames, "all.png")
     # In bands, so that the game decodes the sheet, its largest picture, on several threads.
     save_banded_png(texture, os.path.join(out, "img/all.png"))

@@ -23,6 +23,8 @@ struct LevelSummary {
     double ratioMin = 0, ratioP10 = 0, ratioP25 = 0, ratioMedian = 0, ratioP75 = 0, ratioP90 = 0,
            ratioMax = 0;
     double meanScore = 0;
+    /// The seconds of play on a board without a group of three, on average a play.
+    double meanDeadSeconds = 0;
 };
 
 /// Returns the value below which a share `q` (0 to 1) of the sorted `values` lie, between

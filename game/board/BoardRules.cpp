@@ -50,6 +50,29 @@ void searchGroup(BoardCells& board, CellPos from, int colour, std::vector<CellPo
     }
 }
 
+// Every group of three or more joined tiles has a tile joined to two others of it (a
+// connected set of three cells has a middle), so one look at each cell's neighbours does.
+bool holdsGroup(const BoardCells& board) {
+    static_assert(kSmallestGroup == 3, "the middle tile's two neighbours make the group");
+    for (int r = 0; r < board.rows; ++r) {
+        for (int c = 0; c < board.cols; ++c) {
+            const CellState& cell = board.at({r, c});
+            if (cell.marked || cell.colour == 0) {
+                continue;
+            }
+            auto joins = [&board, &cell](int row, int col) {
+                return joinsGroup(board, {row, col}, cell.colour);
+            };
+            const int same = (r + 1 < board.rows && joins(r + 1, c)) + (r > 0 && joins(r - 1, c)) +
+                             (c > 0 && joins(r, c - 1)) + (c + 1 < board.cols && joins(r, c + 1));
+            if (same >= 2) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int groupPoints(int colour, int size) {
     const int perTile = colour == 1 ? 100 : 60;
     const int beyondFour = colour == 1 ? 50 : 20;

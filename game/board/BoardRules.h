@@ -19,6 +19,11 @@ constexpr size_t kSmallestGroup = 3;
 /// and searched from before the next is visited (depth first).
 void searchGroup(BoardCells& board, CellPos from, int colour, std::vector<CellPos>& group);
 
+/// Returns whether `board` holds a group of `kSmallestGroup` (three) or more joined tiles of
+/// one colour, that is a tile with two neighbours of its own colour; marked cells and cells
+/// without a colour belong to no group.
+bool holdsGroup(const BoardCells& board);
+
 /// Returns the points a popped group of `size` tiles of `colour` earns: colour 1 scores
 /// 100 a tile plus 50 for each tile beyond 4, other colours 60 plus 20.
 int groupPoints(int colour, int size);

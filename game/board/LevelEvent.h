@@ -60,10 +60,15 @@ struct Refilled {
 /// The rest after a pop is over: every tile stands on its cell again.
 struct Settled {};
 
+/// The board came to rest without a group of three: nothing can pop but the colour prop,
+/// until the next pop or the level's end.
+struct BoardDead {};
+
 /// The clock ran out and the level is judged; no play follows.
 struct Judged {
     LevelOutcome outcome;
 };
 
-using LevelEvent = std::variant<Popped, Refused, ComboReached, Fell, Refilled, Settled, Judged>;
+using LevelEvent =
+    std::variant<Popped, Refused, ComboReached, Fell, Refilled, Settled, BoardDead, Judged>;
 using LevelEvents = std::vector<LevelEvent>;

@@ -41,10 +41,13 @@ LevelModel::LevelModel(const LevelSetup& setup, const BoardCells& board)
     m_setup.cols = m_cells.cols;
 }
 
-void LevelModel::start() {
+LevelEvents LevelModel::start() {
+    LevelEvents events;
     if (m_state == PlayState::Ready) {
         m_state = PlayState::Playing;
+        lookForGroups(events);
     }
+    return events;
 }
 
 void LevelModel::pause() {
@@ -53,9 +56,19 @@ void LevelModel::pause() {
     }
 }
 
-void LevelModel::resume() {
+LevelEvents LevelModel::resume() {
+    LevelEvents events;
     if (m_state == PlayState::Paused) {
         m_state = PlayState::Playing;
+        lookForGroups(events);
+    }
+    return events;
+}
+
+void LevelModel::lookForGroups(LevelEvents& events) {
+    if (!m_boardDead && !holdsGroup(m_cells)) {
+        m_boardDead = true;
+        events.push_back(BoardDead{});
     }
 }
 
@@ -125,6 +138,7 @@ LevelEvents LevelModel::removeColour(int k) {
 LevelEvents LevelModel::pop(const std::vector<CellPos>& cells, int points, bool byProp, int voice) {
     LevelEvents events;
     events.push_back(Popped{cells, m_cells.at(cells.front()).colour, points, byProp, voice});
+    m_boardDead = false;
     m_score += points;
     ++m_combo;
     if (m_combo >= 3) {
@@ -159,10 +173,14 @@ Refilled LevelModel::refill() {
 LevelEvents LevelModel::step(float dt) {
     LevelEvents events;
     if (isRunning()) {
+        if (m_boardDead) {
+            m_deadSeconds += dt;
+        }
         m_secondsLeft -= dt;
         if (m_secondsLeft <= 0) {
             m_secondsLeft = 0;
             m_state = PlayState::Judged;
+            m_boardDead = false;
             m_outcome = judgeScore(m_score, m_setup.target);
             events.push_back(Judged{*m_outcome});
         }
@@ -175,6 +193,9 @@ LevelEvents LevelModel::step(float dt) {
                 m_state = PlayState::Playing;
             }
             events.push_back(Settled{});
+            if (m_state == PlayState::Playing) {
+                lookForGroups(events);
+            }
         }
     }
     return events;

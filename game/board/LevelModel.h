@@ -64,12 +64,12 @@ public:
     LevelModel(const LevelSetup& setup, const BoardCells& board);
 
     /// Starts play: a ready level begins playing; anything else is left as it is.
-    void start();
+    LevelEvents start();
     /// Pauses a level that plays or rests: no taps, no clock; the rest after a pop still
     /// runs out.
     void pause();
     /// Plays on from a pause, taking taps at once, even within the rest after a pop.
-    void resume();
+    LevelEvents resume();
 
     /// Taps `cell`: a group of three or more pops and the level rests; a smaller one is
     /// refused. Nothing happens while the level does not take taps or off the board.
@@ -110,9 +110,16 @@ public:
     int propUses(Prop prop) const { return m_propUses[static_cast<size_t>(prop)]; }
     /// What the level came to once judged, or nothing before.
     const std::optional<LevelOutcome>& outcome() const { return m_outcome; }
+    /// Whether the board is dead. Whenever the level comes to take taps (its start, the end
+    /// of a rest, a resume) it looks for a group of three; a board without one is dead until
+    /// the next pop or the level's end, and says so once with BoardDead.
+    bool isBoardDead() const { return m_boardDead; }
+    /// The seconds of play (the clock running) spent on a dead board so far.
+    double deadSeconds() const { return m_deadSeconds; }
 
 private:
     bool holds(CellPos cell) const;
+    void lookForGroups(LevelEvents& events);
     LevelEvents pop(const std::vector<CellPos>& cells, int points, bool byProp, int voice);
     Refilled refill();
 
@@ -128,4 +135,6 @@ private:
     double m_restElapsed = 0;
     std::array<int, kPropCount> m_propUses{};
     std::optional<LevelOutcome> m_outcome;
+    bool m_boardDead = false;
+    double m_deadSeconds = 0;
 };

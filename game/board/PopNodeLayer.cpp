@@ -20,6 +20,7 @@
 #include "engine/director/Director.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -31,10 +32,20 @@
 namespace {
 
 constexpr int kBurstZOrder = 10;
+// Milliseconds on, off, on: a short buzz for a pop, a double one for a refused tap.
+const std::vector<int> kPopVibration = {20};
+const std::vector<int> kRefusalVibration = {20, 80, 20};
 
 void playSound(const std::string& file) {
     if (GameData::getIns()->getNeedSound()) {
         engine::AudioEngine::getInstance()->playEffect(file);
+    }
+}
+
+// The sound switch rules the vibrations too: a player who silenced the game feels nothing.
+void vibrate(const std::vector<int>& pattern) {
+    if (GameData::getIns()->getNeedSound()) {
+        engine::Device::getInstance()->vibrate(pattern);
     }
 }
 
@@ -131,6 +142,7 @@ void PopNodeLayer::show(const Popped& popped) {
     }
     popSelected(popped.byProp ? *m_propBursts : *m_tapBursts);
     playSound("music/elminate.mp3");
+    vibrate(kPopVibration);
     if (popped.voice >= 0) {
         playSound("music/music_word_" + std::to_string(popped.voice) + ".mp3");
     }
@@ -139,6 +151,7 @@ void PopNodeLayer::show(const Popped& popped) {
 
 void PopNodeLayer::show(const Refused& refused) {
     playSound("music/find_error.ogg");
+    vibrate(kRefusalVibration);
     m_warning->setVisible(true);
     m_warning->setOpacity(255);
     m_warning->setPosition(centreOf(cell(refused.cell)));

@@ -80,6 +80,7 @@ private:
     void show(const Fell& fell) { MoveNodes(fell.swaps); }
     void show(const Refilled& refilled) { ReBorn(refilled.cells); }
     void show(const Settled&) { FixMove(0); }
+    void show(const BoardDead&) {}
     void show(const Judged&) {}
     void popSelected(const BurstFactory& bursts);
     void growIn(engine::Node* node, float scale, uint8_t opacity, float seconds);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -17,6 +18,7 @@
 #include "game/board/PopNodeLayer.h"
 #include "game/play/FailDialog.h"
 #include "game/play/LevelResult.h"
+#include "game/play/NoMovesHint.h"
 #include "game/play/PauseDialog.h"
 #include "game/play/SuccessDialog.h"
 #include "game/state/GameConfig.h"
@@ -59,6 +61,11 @@ LevelSetup sessionLevel() {
     return setup;
 }
 
+// The level's play decides: a level paused, judged or left lets the screen sleep.
+void keepScreenAwake(bool awake) {
+    engine::Device::getInstance()->keepScreenAwake(awake);
+}
+
 engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font, int width,
                               int height, const engine::Vec2& position, int tag) {
     auto* label = engine::LabelAtlas::create(std::to_string(value), font, width, height, '0');
@@ -79,6 +86,8 @@ GameScene* GameScene::create(Navigation& navigation) {
 engine::Scene* GameScene::createScene(Navigation& navigation) {
     return sceneHolding(create(navigation));
 }
+
+GameScene::GameScene(Navigation& navigation) : m_navigation(&navigation) {}
 
 // A restarted level registers its new scene before the old one goes.
 GameScene::~GameScene() {
@@ -124,6 +133,8 @@ void GameScene::addHud() {
         board->setHudEntry(&GameScene::updateGUI);
         board->setPosition(10, 90);
         addChild(board, 0, kTagBoard);
+        m_hint = std::make_unique<NoMovesHint>(this, board,
+                                               m_propButtons[static_cast<size_t>(Prop::Colour)]);
     }
     addPauseButton();
     addClock();
@@ -216,32 +227,41 @@ void GameScene::setState(myGameState state) {
     if (state == STATE_STOPPED) {
         m_level.pause();
     } else if (m_level.state() == PlayState::Ready) {
-        m_level.start();
+        show(m_level.start());
     } else {
-        m_level.resume();
+        show(m_level.resume());
     }
+    keepScreenAwake(m_level.isRunning());
 }
 
 myGameState GameScene::getGameState() const {
     return m_level.isRunning() ? STATE_PLAYING : STATE_STOPPED;
 }
 
+// The hint follows the board's state each frame: a pop on the board ends a dead spell
+// between two frames.
 void GameScene::update(float dt) {
     const bool clockRuns = m_level.isRunning();
     show(m_level.step(dt));
     if (clockRuns) {
         showClock();
     }
+    if (m_hint) {
+        m_hint->show(m_level.isBoardDead());
+    }
 }
 
-// The board shows what happened on it; the scene judges the level.
+// The board shows what happened on it; the scene names a dead board and judges the level.
 void GameScene::show(const LevelEvents& events) {
     if (PopNodeLayer* layer = board()) {
         layer->apply(events);
     }
     for (const LevelEvent& event : events) {
-        if (std::holds_alternative<Judged>(event)) {
+        if (std::holds_alternative<BoardDead>(event)) {
+            engine::log("the board has no group of three");
+        } else if (std::holds_alternative<Judged>(event)) {
             GameData::getIns()->setCurrentTime(m_level.secondsLeft());
+            keepScreenAwake(false);
             CheckGameResult();
         }
     }
@@ -264,11 +284,14 @@ engine::Vec2 GameScene::propPoint(Prop prop) const {
     return centreOnScreen(m_propButtons[static_cast<size_t>(prop)]);
 }
 
+// The level left lets the screen sleep before the next one, if any, keeps it awake again.
 void GameScene::ReStartGame() {
+    keepScreenAwake(false);
     m_navigation->startLevel(GameData::getIns()->getCurrentLevel());
 }
 
 void GameScene::NextGame() {
+    keepScreenAwake(false);
     GameData* data = GameData::getIns();
     const int level = data->getCurrentLevel();
     if (level + 1 > levelsInMode(data->getCurrentMode())) {
@@ -283,6 +306,7 @@ void GameScene::resumePlay() {
 }
 
 void GameScene::leaveLevel() {
+    keepScreenAwake(false);
     m_navigation->toLevelChoice();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
 #include "game/board/HudEntry.h"
 #include "game/board/LevelEvent.h"
@@ -8,6 +10,7 @@
 #include "game/ui/LevelOnScreen.h"
 
 class Navigation;
+class NoMovesHint;
 class PopNodeLayer;
 
 namespace engine {
@@ -26,9 +29,10 @@ enum myGameState {
 /// The screen a level is played on: the HUD (captions, level number, score, target, the
 /// clock bar, the pause button and the two props) over the board. The scene holds the
 /// level, a LevelModel on a 30-second clock, hands it the pause, the props and the frame
-/// time, and shows what it answers; when the clock reaches zero the level is judged once,
-/// its result stored, and the success or fail dialog shown. The live game scene is the
-/// HUD's one entry point: the board reports through the static updateGUI().
+/// time, and shows what it answers: a dead board's hint, and when the clock reaches zero
+/// the level judged once, its result stored, and the success or fail dialog shown. The
+/// screen is kept awake while the level's play runs. The live game scene is the HUD's one
+/// entry point: the board reports through the static updateGUI().
 class GameScene : public engine::Layer, public LevelHost, public LevelOnScreen {
 public:
     /// Child tags of the HUD elements.
@@ -45,6 +49,8 @@ public:
     static engine::Scene* createScene(Navigation& navigation);
 
     ~GameScene() override;
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
 
     /// Registers the scene, starts a play of the session's level on a board seeded from
     /// the wall clock, builds the HUD and the board, fills the clock and starts playing;
@@ -95,7 +101,7 @@ public:
     static GameScene* m_GameScene;
 
 private:
-    explicit GameScene(Navigation& navigation) : m_navigation(&navigation) {}
+    explicit GameScene(Navigation& navigation);
 
     void addHud();
     void addPropButtons();
@@ -109,4 +115,6 @@ private:
     LevelModel m_level;
     /// The props' buttons by Prop, owned by their menu.
     engine::MenuItemImage* m_propButtons[kPropCount] = {};
+    /// Over the board while it is dead; none without a board.
+    std::unique_ptr<NoMovesHint> m_hint;
 };

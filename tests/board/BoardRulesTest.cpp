@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,79 @@ TEST(GroupSearchTest, SizesOfGroupsOnFixtureBoards) {
             EXPECT_TRUE(board.at(p).marked) << c.name;
         }
     }
+}
+
+// Whether `board` holds a group of three, found the long way: a search from every cell.
+bool anyGroupSearched(BoardCells board) {
+    for (int r = 0; r < board.rows; ++r) {
+        for (int c = 0; c < board.cols; ++c) {
+            if (!board.at({r, c}).marked && board.at({r, c}).colour != 0 &&
+                groupAt(board, {r, c}).size() >= kSmallestGroup) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(DeadBoardTest, ABoardIsLiveOnlyWithAGroupOfThree) {
+    const std::vector<std::string> sixColoursDead = {
+        "1234561", "3456123", "5612345", "1234561", "3456123",
+        "5612345", "1234561", "3456123", "5612345",
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        bool live;
+    } cases[] = {
+        {"3 colours, dead", {"1231231", "2312312", "3123123", "1231231"}, false},
+        {"3 colours, pairs beside pairs", {"1122", "2211", "1122"}, false},
+        {"3 colours, live", {"1231231", "2312312", "3113123", "1231231"}, true},
+        {"4 colours, dead", {"1234123", "3412341", "1234123", "3412341"}, false},
+        {"5 colours, dead", {"1234512", "3451234", "5123451", "2345123"}, false},
+        {"5 colours, live by an L", {"1234512", "3451234", "5123551", "2345153"}, true},
+        {"6 colours, dead on 9 x 7", sixColoursDead, false},
+        {"6 colours, live in a column", {"1234561", "1345612", "1456123"}, true},
+        {"7 colours, dead on 9 x 7",
+         {"1234567", "2345671", "3456712", "4567123", "5671234", "6712345", "7123456", "1234567",
+          "2345671"},
+         false},
+        {"7 colours, exactly three in a row in the top right corner",
+         {"1234777", "2345612", "3456712", "4567123", "5671234", "6712345", "7123456", "1234567",
+          "2345671"},
+         true},
+        {"exactly three in a row", {"2323232", "3211123", "2323232"}, true},
+        {"exactly three in an L", {"2121", "1212", "1121", "2212"}, true},
+        {"an L in the bottom left corner", {"3232", "1323", "1123"}, true},
+        {"pairs that touch at a corner only", {"1221", "2112", "1221"}, false},
+        {"marked tiles never join", {"1x1", "2x2"}, false},
+        {"a single cell", {"1"}, false},
+    };
+    for (const auto& c : cases) {
+        const BoardCells board = boardOf(c.rows);
+        EXPECT_EQ(holdsGroup(board), c.live) << c.name;
+        EXPECT_EQ(anyGroupSearched(board), c.live) << c.name << " (the fixture)";
+    }
+}
+
+// The rule looks at each tile's neighbours only; on boards drawn at random it must agree
+// with a search for groups everywhere.
+TEST(DeadBoardTest, TheNeighboursRuleAgreesWithASearchOnRandomBoards) {
+    std::mt19937 random(20270103);
+    int dead = 0;
+    for (int i = 0; i < 2000; ++i) {
+        BoardCells board;
+        board.rows = 8 + i % 2;
+        board.cols = kMaxCols;
+        const int colours = 3 + i % 5;
+        for (CellState& cell : board.cells) {
+            cell.colour = 1 + static_cast<int>(random() % colours);
+        }
+        const bool live = holdsGroup(board);
+        dead += live ? 0 : 1;
+        ASSERT_EQ(live, anyGroupSearched(board)) << "board " << i << ", " << colours << " colours";
+    }
+    EXPECT_GT(dead, 0) << "some boards of many colours are dead";
 }
 
 TEST(ScoreTest, PointsPerGroupSizeForBothKindsOfColour) {

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/board/BoardRules.h"
 #include "tests/board/DrawnBoards.h"
 #include "tests/harness/BoardDrawing.h"
 
@@ -43,6 +44,8 @@ std::string describe(const LevelEvent& event) {
         out << "refilled " << refilled->cells.size();
     } else if (std::holds_alternative<Settled>(event)) {
         out << "settled";
+    } else if (std::holds_alternative<BoardDead>(event)) {
+        out << "dead";
     } else if (const auto* judged = std::get_if<Judged>(&event)) {
         out << "judged " << (judged->outcome.passed ? "pass " : "fail ") << judged->outcome.stars;
     }
@@ -77,7 +80,7 @@ std::string play(LevelModel& level, const std::string& moves) {
         } else if (move == "pause") {
             level.pause();
         } else if (move == "resume") {
-            level.resume();
+            note(level.resume());
         } else if (move == "time") {
             note(level.useProp(Prop::Time));
         } else if (move == "colour") {
@@ -327,6 +330,65 @@ TEST(LevelModelTest, ALevelOfASizeTheBoardCannotHoldHasNoCells) {
         EXPECT_TRUE(level.tap({0, 0}).empty());
         EXPECT_TRUE(level.removeColour(1).empty());
     }
+}
+
+// No group of three anywhere: only the colour prop can pop.
+const std::vector<std::string> kDeadBoard = {"1234", "3412", "1234"};
+
+TEST(LevelModelTest, ABoardWithoutAGroupIsDeadOnceFromItsRestUntilThePropPopsIt) {
+    const struct {
+        const char* name;
+        const char* moves;
+        const char* events;
+        bool dead;
+    } cases[] = {
+        {"dead from the start", "", "", true},
+        {"a pause and a resume are one spell", "wait 1 pause wait 1 resume wait 1", "", true},
+        {"a refused tap changes nothing", "tap 0 0", "refused 0,0", true},
+        {"the prop pops it", "remove 1", "removed 3 of 4 +1180, fell, refilled 3", false},
+        {"the level's end", "frame 40", "judged fail 0", false},
+    };
+    for (const auto& c : cases) {
+        LevelSetup setup = setupOf(4);
+        LevelModel level(setup, boardOf(kDeadBoard));
+        LevelEvents started = level.start();
+        ASSERT_EQ(started.size(), 1u) << c.name;
+        EXPECT_TRUE(std::holds_alternative<BoardDead>(started[0])) << c.name;
+        EXPECT_EQ(play(level, c.moves), c.events) << c.name;
+        EXPECT_EQ(level.isBoardDead(), c.dead) << c.name;
+    }
+    LevelModel live = startedOn(kMixedBoard, setupOf(7));
+    EXPECT_FALSE(live.isBoardDead());
+}
+
+// Whether a board is dead after a pop depends on the colours it is refilled with: over many
+// seeds, the end of the rest says so exactly when the board holds no group of three.
+TEST(LevelModelTest, TheEndOfEachRestLooksForAGroup) {
+    int deadAfterThePop = 0;
+    for (long second = 0; second < 60; ++second) {
+        LevelSetup setup = setupOf(7);
+        setup.seed += second;
+        LevelModel level = startedOn({"123", "456", "777"}, setup);
+        const std::string events = play(level, "tap 0 0 wait 0.5");
+        const bool dead = !holdsGroup(level.cells());
+        EXPECT_EQ(events, std::string("popped 3 of 7 +180, fell, refilled 3, settled") +
+                              (dead ? ", dead" : ""))
+            << "second " << second;
+        EXPECT_EQ(level.isBoardDead(), dead) << "second " << second;
+        deadAfterThePop += dead ? 1 : 0;
+    }
+    EXPECT_GT(deadAfterThePop, 0);
+    EXPECT_LT(deadAfterThePop, 60);
+}
+
+TEST(LevelModelTest, TheSecondsOnADeadBoardCountWhilePlayRuns) {
+    LevelModel level(setupOf(4), boardOf(kDeadBoard));
+    level.start();
+    play(level, "wait 2 pause wait 3 resume wait 1");
+    const double counted = level.deadSeconds();
+    EXPECT_NEAR(counted, 3.0, 1.5 * kFrame) << "to the frame";
+    play(level, "remove 1 wait 0.4");
+    EXPECT_EQ(level.deadSeconds(), counted) << "the prop's pop ended the spell";
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApplication.h"
+#include "game/board/BoardRules.h"
 #include "game/board/LevelModel.h"
 #include "game/board/PopNode.h"
 #include "game/board/PopNodeLayer.h"
@@ -20,10 +24,13 @@
 #include "game/play/PauseDialog.h"
 #include "game/play/SuccessDialog.h"
 #include "game/state/FileData.h"
+#include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
+#include "game/state/ModeType.h"
 #include "game/state/Settings.h"
 #include "game/ui/ModalDialog.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/harness/LogCapture.h"
 #include "tests/play/SceneFixture.h"
 
 namespace {
@@ -281,6 +288,111 @@ TEST_F(GameSceneTest, GoingToTheBackgroundPausesALevelInPlayOnly) {
     app.applicationWillEnterForeground();
     EXPECT_EQ(dialogs(), 1u);
     EXPECT_EQ(m_harness.findAll<PauseDialog>().size(), 0u);
+}
+
+// Level 40 of mode 3, 9 x 7 in seven colours, seeded from the first second from `from` on
+// whose board is dead at the start (`dead`) or live.
+std::time_t levelFortyFrom(std::time_t from, bool dead) {
+    GameConfig::getIns()->initGameData(MODE_HARD, 40);
+    LevelSetup setup;
+    setup.rows = GameData::getIns()->getRowNum();
+    setup.cols = GameData::getIns()->getColNum();
+    setup.colours = GameData::getIns()->getIconNum();
+    for (std::time_t second = from;; ++second) {
+        setup.seed = static_cast<long>(second);
+        if (holdsGroup(LevelModel(setup).cells()) != dead) {
+            return second;
+        }
+    }
+}
+
+class DeadBoardSceneTest : public GameSceneTest {
+protected:
+    void TearDown() override { engine::releaseWallClock(); }
+    // Plays level 40 of mode 3 on a board dead from the start, or live.
+    void playLevelForty(bool dead) {
+        engine::fixWallClock(levelFortyFrom(1767225600, dead));
+        m_game = playLevel(MODE_HARD, 40);
+        ASSERT_EQ(m_game->getLevel().isBoardDead(), dead);
+    }
+    bool captionShown() {
+        for (engine::Sprite* caption : m_harness.findSpritesWithFrame("no_moves.png", m_game)) {
+            if (caption->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Whether the colour prop's button grows and shrinks over `frames` frames.
+    bool propPulses(int frames) {
+        bool grew = false;
+        for (int i = 0; i < frames; ++i) {
+            m_harness.step();
+            grew = grew || prop(1)->getScale() > 1.05f;
+        }
+        return grew;
+    }
+};
+
+TEST_F(DeadBoardSceneTest, ADeadBoardShowsTheCaptionAndPulsesTheColourPropUntilAPop) {
+    harness::LogCapture log;
+    playLevelForty(true);
+    EXPECT_TRUE(propPulses(30));
+    EXPECT_TRUE(captionShown());
+    EXPECT_EQ(log.countContaining("the board has no group of three"), 1);
+    tapNode(prop(1));
+    m_harness.step();
+    EXPECT_FALSE(captionShown()) << "the pop takes the caption away";
+    EXPECT_FALSE(propPulses(15)) << "and the pulse";
+    EXPECT_EQ(prop(1)->getScale(), 1.0f);
+}
+
+TEST_F(DeadBoardSceneTest, ALiveBoardShowsNeither) {
+    harness::LogCapture log;
+    playLevelForty(false);
+    EXPECT_FALSE(propPulses(30));
+    EXPECT_FALSE(captionShown());
+    EXPECT_EQ(log.countContaining("the board has no group of three"), 0);
+}
+
+TEST_F(DeadBoardSceneTest, TheLevelsEndTakesTheHintAway) {
+    playLevelForty(true);
+    finishLevelWith(0);
+    EXPECT_FALSE(captionShown());
+    EXPECT_EQ(prop(1)->getScale(), 1.0f);
+}
+
+TEST_F(DeadBoardSceneTest, APopBuzzesOnceAndARefusedTapTwiceWhileTheSoundIsOn) {
+    for (bool sound : {true, false}) {
+        playLevelForty(true);
+        GameData::getIns()->setNeedSound(sound);
+        engine::Device* device = engine::Device::getInstance();
+        device->clearVibrations();
+        m_harness.tap(BoardFixture::onScreen({34, 34}));  // no group anywhere: refused
+        m_harness.advance(0.5f);
+        tapNode(prop(1));
+        const std::vector<std::vector<int>> felt = {{20, 80, 20}, {20}};
+        EXPECT_EQ(device->getVibrations(), sound ? felt : std::vector<std::vector<int>>{})
+            << (sound ? "sound on" : "sound off");
+    }
+}
+
+TEST_F(GameSceneTest, TheScreenIsKeptAwakeWhilePlayRuns) {
+    engine::Device* device = engine::Device::getInstance();
+    m_game = playLevel(1, 1);
+    EXPECT_TRUE(device->isScreenKeptAwake()) << "from the level's start";
+    tapFrame("pause.png");
+    EXPECT_FALSE(device->isScreenKeptAwake()) << "paused";
+    tapFrame("resume_btn.png");
+    EXPECT_TRUE(device->isScreenKeptAwake()) << "resumed";
+    finishLevelWith(0);
+    EXPECT_FALSE(device->isScreenKeptAwake()) << "judged";
+    tapFrame("again_btn.png");
+    EXPECT_TRUE(device->isScreenKeptAwake()) << "the level again";
+    finishFade();
+    tapFrame("pause.png");
+    tapFrame("return_btn.png");
+    EXPECT_FALSE(device->isScreenKeptAwake()) << "back to the level choice";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(BalanceReportTest, TheScriptDrawsEveryChartAndThePageFromTheTables) {
                                 "/tools/balance_report.py '" +
                                 dir.file("t") + "' '" + dir.file("page.md") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const char* chart : {"mode1-score.png", "mode1-results.png"}) {
+    for (const char* chart : {"mode1-score.png", "mode1-results.png", "mode1-dead.png"}) {
         EXPECT_GT(fs::file_size(dir.file(std::string("t/") + chart)), 10000u) << chart;
     }
     const std::string page = readFile(dir.file("page.md"));

@@ -63,7 +63,7 @@ TEST(BalanceRunTest, ASeedGivesTheSameRowInABalanceRunAndInASingleRun) {
     // The last play of each bot comes after others in the same worker.
     for (const std::string& row : {rows[3], rows[6]}) {
         std::vector<std::string> f = fieldsOf(row);
-        ASSERT_EQ(f.size(), 12u) << row;
+        ASSERT_EQ(f.size(), 13u) << row;
         SCOPED_TRACE(row);
         ASSERT_EQ(runPoprush({"--headless", "--no-draw", "--bot", "--policy", f[2], "--mode", f[0],
                               "--level", f[1], "--seed-time", f[3], "--data-dir",
@@ -202,6 +202,34 @@ TEST(BalanceRunTest, ACrashedAndAHungPlayAreReportedAndTheRunGoesOn) {
         EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [&](const std::string& r) {
             return r.rfind(row, 0) == 0;
         })) << row;
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The report's tables in docs/balance are the game's plays today: a change to the rules, the
+// level table or the bots that moves any play must make them again (scripts/balance-report).
+TEST(BalanceRunTest, TheCommittedTablesAreWhatTheGamePlaysToday) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the whole run takes minutes under a sanitizer; the plain build checks it";
+    }
+    harness::TempDataDir dir;
+    std::string output;
+    ASSERT_EQ(runPoprush({"--balance", "--jobs", "4", "--out", dir.file("now")}, output), 0)
+        << output;
+    for (const char* table : {"plays.csv", "levels.csv"}) {
+        const std::vector<std::string> committed =
+            linesOf(readFile(std::string(POPRUSH_SOURCE_DIR "/docs/balance/") + table));
+        const std::vector<std::string> played = linesOf(readFile(dir.file("now/") + table));
+        ASSERT_EQ(committed.size(), played.size()) << table;
+        for (size_t i = 0; i < played.size(); ++i) {
+            ASSERT_EQ(committed[i], played[i])
+                << table << " line " << i + 1 << ": run scripts/balance-report to make it again";
+        }
     }
 }
 

@@ -18,20 +18,23 @@ PlayRow rowOf(int mode, int level, const char* bot, int score, int stars) {
     row.stars = stars;
     row.passed = stars > 0;
     row.tally = {score / 10, score / 20, 3};
+    row.deadSeconds = stars == 0 ? 12.5 : 0;
     return row;
 }
 
 TEST(BalanceTablesTest, APlayRowReadsBackAsWritten) {
     PlayRow row = rowOf(2, 17, "player", 123, 2);
+    row.deadSeconds = 4.6833;
     const std::string line = toCsvLine(row);
-    EXPECT_EQ(line, "2,17,player,21700123,100,123,2,1,12,6,3,5");
+    EXPECT_EQ(line, "2,17,player,21700123,100,123,2,1,12,6,3,5,4.68");
     PlayRow back;
     ASSERT_TRUE(fromCsvLine(line, back));
     EXPECT_EQ(toCsvLine(back), line);
-    for (const char* bad :
-         {"", "2,17,player,21700123,100,123,2,1,12,6,3",
-          "2,17,nobody,21700123,100,123,2,1,12,6,3,5", "2,17,player,21700123,100,12x,2,1,12,6,3,5",
-          "2,17,player,21700123,100,123,2,1,12,6,3,5,9"}) {
+    for (const char* bad : {"", "2,17,player,21700123,100,123,2,1,12,6,3,5",
+                            "2,17,nobody,21700123,100,123,2,1,12,6,3,5,0.00",
+                            "2,17,player,21700123,100,12x,2,1,12,6,3,5,0.00",
+                            "2,17,player,21700123,100,123,2,1,12,6,3,5,1.5s",
+                            "2,17,player,21700123,100,123,2,1,12,6,3,5,0.00,9"}) {
         EXPECT_FALSE(fromCsvLine(bad, back)) << bad;
     }
 }
@@ -67,9 +70,10 @@ TEST(BalanceTablesTest, ALevelSummaryCountsPassesStarsAndTheSpreadOfScoreOverTar
     EXPECT_DOUBLE_EQ(s.ratioMedian, 1.125);
     EXPECT_DOUBLE_EQ(s.ratioMax, 1.4);
     EXPECT_DOUBLE_EQ(s.meanScore, 113.75);
+    EXPECT_DOUBLE_EQ(s.meanDeadSeconds, 12.5 / 4);
     EXPECT_EQ(toCsvLine(s),
               "1,1,greedy,100,5,4,0.7500,1,1,1,1,0.9000,0.9450,1.0125,1.1250,1.2500,1.3400,1.4000,"
-              "113.8");
+              "113.8,3.12");
     EXPECT_EQ(summaries[1].policy, "player");
     EXPECT_EQ(summaries[2].level, 2);
 }
