@@ -55,9 +55,6 @@ const levelFrames = 1900;
 // 410 at the screen's centre, its row of buttons 30 above its bottom).
 const pauseButton = { x: 450, y: 770 };
 const resumeButton = { x: 402, y: 225 };
-// The tests of what the game asks of the phone run, and tell, but fail nothing until the game
-// asks it.
-const waitsForTheGame = "the game does not call the phone's senses yet";
 
 /// Stand-ins for the phone's vibration and wake lock, recording into window.senses what the
 /// page asks of them: the vibration patterns, and every lock with its `released` state.
@@ -208,7 +205,7 @@ describe("the screen kept awake", () => {
 
   // Waits for the game's calls: keep the screen awake from a level's start to its end.
   const name = "a level holds a wake lock, which pausing and hiding the page let go";
-  test(name, { todo: waitsForTheGame }, async () => {
+  test(name, async () => {
     const page = await openWithSenses(phone, pageSteps);
     const inLevel = firstBoardTap(desktop) + 120;
     await replay(page, { steps: desktop.taps.filter((s) => s.frame < inLevel), frames: inLevel });
@@ -238,22 +235,21 @@ describe("vibration", () => {
 
   // Waits for the game's calls: a short vibration on every pop, a double one on a refused tap.
   const name = "the bot's pops vibrate the phone with the sound on and never with it off";
-  test(name, { todo: waitsForTheGame }, async () => {
+  test(name, async () => {
     const page = await openWithSenses(phone, [...pageSteps, ...botLevel]);
     const on = await levelVibrations(page);
     assert.ok(on.length > 5, `the pops vibrate: ${on.length}`);
     assert.ok(on.every((pattern) => pattern[0] <= 40), `short ones: ${JSON.stringify(on)}`);
 
     // The sound switched off in the stored settings, then the same level again.
-    await page.evaluate(
-      () =>
-        new Promise((resolve, reject) => {
-          const file = "/data/UserDefault.xml";
-          const settings = FS.readFile(file, { encoding: "utf8" });
-          FS.writeFile(file, settings.replace(/(<key>isNeedSound<\/key>\s*)<true\/>/, "$1<false/>"));
-          FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
-        }),
-    );
+    const copies = await page.evaluate(() => {
+      const file = "/data/UserDefault.xml";
+      const settings = FS.readFile(file, { encoding: "utf8" });
+      FS.writeFile(file, settings.replace(/(<key>isNeedSound<\/key>\s*)<true\/>/, "$1<false/>"));
+      Module.storage.copy();
+      return Module.storage.copies;
+    });
+    await page.waitForFunction((n) => !Module.storage.copying && Module.storage.copies > n, copies);
     await page.reload();
     await page.waitForFunction(() => window.Module?.calledRun);
     assert.deepEqual(await levelVibrations(page), [], "nothing vibrates with the sound off");
