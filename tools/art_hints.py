@@ -4,18 +4,18 @@ no_moves.png: shown while the board holds no group of three, centred over the bo
 most 476 wide, so it lies inside the board's 7 columns and off the HUD above and below).
 """
 
-from art_kit import Canvas, fit_text, gradient_text, rounded_rect_mask, shrink_mask, vertical_gradient
+from art_kit import Canvas, fit_text, rounded_rect_mask, shrink_mask, text_layer
 
 
 def no_moves(w, h):
-    """The dead board's caption: outlined words on a dark, softly clear plate."""
+    """The dead board's caption: outlined words on a dark plate with a white rim. Flat
+    colours, which the page's lossless pictures keep in a third fewer bytes than gradients."""
     c = Canvas(w, h)
     m = rounded_rect_mask(c, (2, 2, w - 2, h - 2), h / 2)
-    c.shadow(m, 0, 3, 3, (0, 0, 0, 110))
-    c.fill(m, (255, 255, 255, 210))
-    c.fill(shrink_mask(m, 3), vertical_gradient(c.img.size, [(0, (123, 79, 201, 230)), (1, (75, 43, 138, 230))]))
+    c.fill(m, (255, 255, 255, 255))
+    c.fill(shrink_mask(m, 3), (99, 61, 170, 240))
     img = fit_text(
-        lambda s: gradient_text("No moves! Use the bomb", s, "#ffffff", "#ffe27a", "#5a1e6e", max(2, s // 9)),
+        lambda s: text_layer("No moves! Use the bomb", s, fill="#ffe27a", stroke="#5a1e6e", stroke_w=max(2, s // 9)),
         w - h,
         h - 16,
         h,

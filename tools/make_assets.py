@@ -23,10 +23,11 @@ from fontTools import subset  # noqa: E402
 from fontTools.ttLib import TTFont  # noqa: E402
 
 FONT_LICENCE = "/usr/share/doc/fonts-eurofurence/copyright"
-# The game's TrueType font is the caption face cut to Latin-1, every letter a label can show:
-# a third of the face's bytes, which the page downloads.
-SHIPPED_FONT_CHARACTERS = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
-LICENCE_NOTE = "fonts/Marker Felt.ttf is eurofurence bold by tobias b köhler, cut to Latin-1.\n\n"
+# The game's TrueType font is the caption face cut to printable ASCII, every letter the game's
+# labels show (all of them English words and digits): a sixth of the face's bytes, which the
+# page downloads.
+SHIPPED_FONT_CHARACTERS = list(range(0x20, 0x7F))
+LICENCE_NOTE = "fonts/Marker Felt.ttf is eurofurence bold by tobias b köhler, cut to ASCII.\n\n"
 
 
 def write_bytes(out, name, data):
@@ -42,6 +43,7 @@ def make_sheet(out):
     frames.update(art_hints.hint_frames())
     texture, plist = sheet.build(frames, "all.png")
     # In bands, so that the game decodes the sheet, its largest picture, on several threads.
+    os.makedirs(os.path.join(out, "img"), exist_ok=True)
     save_banded_png(texture, os.path.join(out, "img/all.png"))
     write_bytes(out, "img/all.plist", plist)
 
