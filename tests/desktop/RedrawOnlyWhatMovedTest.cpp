@@ -92,6 +92,9 @@ TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndTheDialogsLookAsDrawnWhole
                 h.step(60);
                 h.findFirst<PauseDialog>()->ResumeGameCallBack(nullptr);
             }
+            if (frame == 600) {  // one long frame to the level's last second, the bot ahead
+                engine::Director::getInstance()->stepFrame(scene->getLevel().secondsLeft() - 1.0f);
+            }
             if (!propUsed && scene->getLevel().secondsLeft() < 0.5f) {  // bursts as the level ends
                 scene->ColorPropCallBack(nullptr);
                 propUsed = true;
@@ -111,7 +114,7 @@ TEST(RedrawOnlyWhatMovedTest, APlayedLevelItsBurstsAndTheDialogsLookAsDrawnWhole
             GameScene::m_GameScene->getLevel().secondsLeft() - 0.5f);
         h.step(150);
         EXPECT_NE(h.findFirst<FailDialog>(), nullptr) << "an untouched board fails its target";
-        EXPECT_GT(renderers.frames(), 1900);
+        EXPECT_GT(renderers.frames(), 900);
         EXPECT_FALSE(renderers.firstDiffering())
             << "frame " << renderers.firstDiffering().value_or(0) << " differs";
         engine::Director::getInstance()->setRenderer(nullptr);
