@@ -131,10 +131,15 @@ protected:
             << "window size " << w << "x" << h << " settling at " << settled;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // two held-frame redraws
     }
-    /// What the X server shows of the window `id`.
+    /// What the X server shows of the window `id`. ImageMagick's import holds the server
+    /// while it reads a window, and on a loaded machine it has been seen to wait there for an
+    /// event that never came, with the game stuck behind it: such a try is ended and made again.
     backendtest::Picture screenshot(const std::string& id, const std::string& run) {
-        x("import -window " + id + " " + dir.file(run + ".png"));
-        return backendtest::Picture(dir.file(run + ".png"));
+        const std::string file = dir.file(run + ".png");
+        for (int attempt = 0; attempt < 3 && readFile(file).empty(); ++attempt) {
+            x("timeout -s KILL 20 import -window " + id + " " + file);
+        }
+        return backendtest::Picture(file);
     }
 
     harness::TempDataDir dir;
