@@ -318,7 +318,7 @@ void HttpFile::onFailed(const Failure& why) {
 // length means the file is not the start of the server's, like a 206 that does not go on with it.
 void HttpFile::onNothingAfter(const Failure& why) {
     int total = m_client.rangeTotal();
-    bool whole = m_rangeStart > 0 && total == m_received && (!m_totalKnown || total == m_total);
+    bool whole = m_rangeStart > 0 && total == m_received && isFileLength(total);
     if (!whole) {
         refuseRange(why);
         return;
@@ -348,7 +348,7 @@ bool HttpFile::acceptAnswer() {
     if (status == 200 && m_received > 0) {
         LOG_INFO("HttpFile: the server sent the whole file again, starting over");
         restartFile();
-    } else if (status == 206 && m_totalKnown && m_client.rangeTotal() != m_total) {
+    } else if (status == 206 && !isFileLength(m_client.rangeTotal())) {
         LOG_INFO("HttpFile: the file's length changed from %d to %d bytes", m_total,
                  m_client.rangeTotal());
         m_client.close();
@@ -356,6 +356,11 @@ bool HttpFile::acceptAnswer() {
         return false;
     }
     return true;
+}
+
+// A length that an earlier answer gave for the file is the only one a later answer may give.
+bool HttpFile::isFileLength(int total) const {
+    return !m_totalKnown || total == m_total;
 }
 
 // A 206 that does not go on with the file, or a 416 that does not find it whole: the whole file

@@ -112,6 +112,7 @@ private:
     void onFailed(const Failure& why);
     void onNothingAfter(const Failure& why);
     bool acceptAnswer();
+    bool isFileLength(int total) const;
     void refuseRange(Failure why);
     bool reportProgress();
     void restartFile();
