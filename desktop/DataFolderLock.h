@@ -23,7 +23,8 @@ public:
 
     /// Makes the folder `dir` if it is missing and takes its lock without waiting; puts why
     /// in `reason` when the outcome is NotAvailable, as it is for an object that holds a
-    /// lock already (which keeps it). Nothing in the folder is read or written.
+    /// lock already (which keeps it). Nothing in the folder is read or written, but for the
+    /// lock file that a folder which cannot be read gets.
     Outcome acquire(const std::string& dir, std::string& reason);
 
 private:
