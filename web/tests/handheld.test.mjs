@@ -6,22 +6,20 @@
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import { PNG } from "pngjs";
 
 import {
   assertShows,
+  botStage,
   botTapsBefore,
   desktopScriptRun,
   firstBoardTap,
   pageSteps,
-  startBotStage,
-  stopBotStage,
 } from "./bot-run.mjs";
 import {
   desktopFrame,
-  openGame,
   phone,
   replay,
   runFrames,
@@ -31,16 +29,7 @@ import {
   webDir,
 } from "./harness.mjs";
 
-let scratch;
-let server;
-let browser;
-let desktop; // the bot's run: { shots, data, taps }
-
-before(async () => {
-  ({ scratch, server, browser, desktop } = await startBotStage("handheld"));
-});
-
-after(() => stopBotStage({ browser, server }));
+const stage = botStage("handheld");
 
 const phones = [
   { name: "412 x 915 at 2.625", device: phone },
@@ -83,9 +72,9 @@ function standInSenses() {
 
 /// A page of the game on `device` with the stand-in senses, started with `args`.
 async function openWithSenses(device, args) {
-  const context = await browser.newContext(device);
+  const context = await stage.browser.newContext(device);
   await context.addInitScript(standInSenses);
-  return openGame(browser, server.url, { context, args });
+  return stage.open({ context, args });
 }
 
 /// The wake locks `page` holds now and has asked for in all.
@@ -118,13 +107,13 @@ async function colourIn(page, box) {
 for (const { name, device } of phones) {
   describe(`on a phone of ${name}`, () => {
     test("the loading screen is the game's own while the game comes and goes with its first frame", async () => {
-      const context = await browser.newContext(device);
+      const context = await stage.browser.newContext(device);
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       await cdp.send("Network.enable");
       const slow = { offline: false, latency: 40, downloadThroughput: 200000, uploadThroughput: 200000 };
       await cdp.send("Network.emulateNetworkConditions", slow);
-      const loaded = page.goto(server.url);
+      const loaded = page.goto(stage.server.url);
       await page.waitForFunction(() => /^0\.[1-9] of /.test(document.getElementById("count").textContent));
       const count = await page.locator("#count").innerText();
       assert.match(count, /^\d+\.\d of \d+\.\d MB$/);
@@ -148,10 +137,10 @@ for (const { name, device } of phones) {
     });
 
     test("held sideways the game waits under a picture asking to turn it; upright it goes on", async () => {
-      const context = await browser.newContext(device);
-      const page = await openGame(browser, server.url, { context, args: pageSteps });
-      const turnAt = 60 * Math.ceil((firstBoardTap(desktop) + 300) / 60);
-      await replay(page, { steps: desktop.taps.filter((s) => s.frame < turnAt), frames: turnAt });
+      const context = await stage.browser.newContext(device);
+      const page = await stage.open({ context, args: pageSteps });
+      const turnAt = 60 * Math.ceil((firstBoardTap(stage.desktop) + 300) / 60);
+      await replay(page, { steps: stage.desktop.taps.filter((s) => s.frame < turnAt), frames: turnAt });
       const size = await page.evaluate(() => `${canvas.width}x${canvas.height}`);
 
       const { width, height } = device.viewport;
@@ -164,8 +153,8 @@ for (const { name, device } of phones) {
       await page.locator("#turn").waitFor({ state: "hidden" });
       await runFrames(page, 60);
       // The desktop pressing the level's pause button at that frame shows the same.
-      const steps = [...botTapsBefore(desktop, turnAt), `${turnAt} tap 450 770`];
-      const shots = await desktopScriptRun(scratch, `paused-${width}`, steps, turnAt + 61, { every: 60, size });
+      const steps = [...botTapsBefore(stage.desktop, turnAt), `${turnAt} tap 450 770`];
+      const shots = await desktopScriptRun(stage.scratch, `paused-${width}`, steps, turnAt + 61, { every: 60, size });
       await assertShows(page, desktopFrame(shots, turnAt + 60), "the level paused", scaledTolerance);
       assert.equal(await page.title(), "Pop Rush", "the page keeps its title in play");
       assert.deepEqual(page.errors, []);
@@ -207,8 +196,8 @@ describe("the screen kept awake", () => {
   const name = "a level holds a wake lock, which pausing and hiding the page let go";
   test(name, async () => {
     const page = await openWithSenses(phone, pageSteps);
-    const inLevel = firstBoardTap(desktop) + 120;
-    await replay(page, { steps: desktop.taps.filter((s) => s.frame < inLevel), frames: inLevel });
+    const inLevel = firstBoardTap(stage.desktop) + 120;
+    await replay(page, { steps: stage.desktop.taps.filter((s) => s.frame < inLevel), frames: inLevel });
     await holdsLocks(page, 1);
     await tap(page, pauseButton);
     await runFrames(page, 60);
@@ -258,12 +247,12 @@ describe("vibration", () => {
   });
 
   test("a browser that can neither vibrate nor keep the screen awake plays as before", async () => {
-    const context = await browser.newContext(phone);
+    const context = await stage.browser.newContext(phone);
     await context.addInitScript(() => {
       delete Navigator.prototype.vibrate;
       delete Navigator.prototype.wakeLock;
     });
-    const page = await openGame(browser, server.url, { context, args: [...pageSteps, ...botLevel] });
+    const page = await stage.open({ context, args: [...pageSteps, ...botLevel] });
     await page.evaluate(() => {
       Module.device.vibrate([20]);
       Module.device.keepScreenAwake(true);
