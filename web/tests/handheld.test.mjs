@@ -19,6 +19,7 @@ import {
   pageSteps,
 } from "./bot-run.mjs";
 import {
+  botLevel,
   desktopFrame,
   phone,
   replay,
@@ -37,9 +38,9 @@ const phones = [
 ];
 // At a phone's pixels the two renderers part further along the pictures' edges.
 const scaledTolerance = 48;
-// A level of the first mode played by the bot: its frames, the fade in and the result.
-const botLevel = ["--bot", "--mode", "1", "--level", "1"];
-const levelFrames = 1900;
+// The frames of the first level of the first mode played straight by the bot (botLevel(1)):
+// the fade in, the level and its result.
+const straightLevelFrames = 1900;
 // The level's pause button, and the pause dialog's resume button (the dialog's panel of 480 x
 // 410 at the screen's centre, its row of buttons 30 above its bottom).
 const pauseButton = { x: 450, y: 770 };
@@ -218,14 +219,14 @@ describe("the screen kept awake", () => {
 describe("vibration", () => {
   /// The patterns that the bot's level made `page` vibrate.
   async function levelVibrations(page) {
-    await runFrames(page, levelFrames);
+    await runFrames(page, straightLevelFrames);
     return page.evaluate(() => senses.vibrations);
   }
 
   // Waits for the game's calls: a short vibration on every pop, a double one on a refused tap.
   const name = "the bot's pops vibrate the phone with the sound on and never with it off";
   test(name, async () => {
-    const page = await openWithSenses(phone, [...pageSteps, ...botLevel]);
+    const page = await openWithSenses(phone, botLevel(1));
     const on = await levelVibrations(page);
     assert.ok(on.length > 5, `the pops vibrate: ${on.length}`);
     assert.ok(on.every((pattern) => pattern[0] <= 40), `short ones: ${JSON.stringify(on)}`);
@@ -252,7 +253,7 @@ describe("vibration", () => {
       delete Navigator.prototype.vibrate;
       delete Navigator.prototype.wakeLock;
     });
-    const page = await stage.open({ context, args: [...pageSteps, ...botLevel] });
+    const page = await stage.open({ context, args: botLevel(1) });
     await page.evaluate(() => {
       Module.device.vibrate([20]);
       Module.device.keepScreenAwake(true);
