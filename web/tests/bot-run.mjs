@@ -87,6 +87,12 @@ export function botTapsBefore(desktop, frame) {
   return desktop.taps.filter((s) => s.frame < frame).map((s) => `${s.frame} tap ${s.x} ${s.y}`);
 }
 
+/// Plays the bot's taps of its run `desktop` on `page` (started with --page-steps) up to
+/// `frame`, with clicks or, when `touch`, touches.
+export function replayBotUntil(page, desktop, frame, touch = false) {
+  return replay(page, { steps: desktop.taps.filter((s) => s.frame < frame), frames: frame, touch });
+}
+
 /// The frame of the bot's first tap on a board.
 export function firstBoardTap(desktop) {
   const tap = desktop.taps.find((step) => step.mark === "board");

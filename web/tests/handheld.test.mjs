@@ -17,12 +17,12 @@ import {
   desktopScriptRun,
   firstBoardTap,
   pageSteps,
+  replayBotUntil,
 } from "./bot-run.mjs";
 import {
   botLevel,
   desktopFrame,
   phone,
-  replay,
   runFrames,
   setHidden,
   smallPhone,
@@ -141,7 +141,7 @@ for (const { name, device } of phones) {
       const context = await stage.browser.newContext(device);
       const page = await stage.open({ context, args: pageSteps });
       const turnAt = 60 * Math.ceil((firstBoardTap(stage.desktop) + 300) / 60);
-      await replay(page, { steps: stage.desktop.taps.filter((s) => s.frame < turnAt), frames: turnAt });
+      await replayBotUntil(page, stage.desktop, turnAt);
       const size = await page.evaluate(() => `${canvas.width}x${canvas.height}`);
 
       const { width, height } = device.viewport;
@@ -198,7 +198,7 @@ describe("the screen kept awake", () => {
   test(name, async () => {
     const page = await openWithSenses(phone, pageSteps);
     const inLevel = firstBoardTap(stage.desktop) + 120;
-    await replay(page, { steps: stage.desktop.taps.filter((s) => s.frame < inLevel), frames: inLevel });
+    await replayBotUntil(page, stage.desktop, inLevel);
     await holdsLocks(page, 1);
     await tap(page, pauseButton);
     await runFrames(page, 60);

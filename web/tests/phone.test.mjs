@@ -14,6 +14,7 @@ import {
   desktopScriptRun,
   firstBoardTap,
   pageSteps,
+  replayBotUntil,
 } from "./bot-run.mjs";
 import {
   compareWith,
@@ -83,7 +84,7 @@ test("a drag across the level choice turns its page and neither scrolls nor zoom
   const page = await stage.open({ context, args: pageSteps });
   // The bot's taps lead to the level choice, which takes touches from frame 240.
   const start = 270;
-  await replay(page, { steps: stage.desktop.taps.filter((s) => s.frame < start), frames: start, touch: true });
+  await replayBotUntil(page, stage.desktop, start, true);
   const drag = [];
   for (let i = 0; i <= 10; ++i) {
     drag.push({ frame: start + i, x: 400 - 32 * i, y: 400 });
@@ -127,7 +128,7 @@ test("a drag across the level choice turns its page and neither scrolls nor zoom
 test("hidden during a level, the game stops; shown again, the level is paused where it was", async () => {
   const page = await stage.open({ args: pageSteps });
   const hiddenAt = 60 * Math.ceil((firstBoardTap(stage.desktop) + 300) / 60);
-  await replay(page, { steps: stage.desktop.taps.filter((s) => s.frame < hiddenAt), frames: hiddenAt });
+  await replayBotUntil(page, stage.desktop, hiddenAt);
   // The sound's state changes as the browser gets to it.
   const sound = (state) =>
     page.waitForFunction((s) => Module.SDL2.audioContext.state === s, state, { timeout: 5000 });
@@ -166,7 +167,7 @@ describe("the back gesture is the back key", () => {
   test("on a level it does what the back key does there", async () => {
     const page = await stage.open({ args: pageSteps });
     const backAt = 60 * Math.ceil((firstBoardTap(stage.desktop) + 120) / 60);
-    await replay(page, { steps: stage.desktop.taps.filter((s) => s.frame < backAt), frames: backAt });
+    await replayBotUntil(page, stage.desktop, backAt);
     await page.goBack({ waitUntil: "commit" });
     await runFrames(page, 60);
     const shots = await desktopRun("back", [...tapsBefore(backAt), `${backAt} back`], backAt + 61, { every: 60 });
