@@ -63,7 +63,7 @@ def make_images(out):
 
 
 def shipped_font():
-    """The caption face as the game ships it: Latin-1 only, its names and licence kept."""
+    """The caption face as the game ships it: printable ASCII only, its names and licence kept."""
     face = TTFont(FONT_PATH, recalcTimestamp=False)
     options = subset.Options()
     options.name_IDs = ["*"]

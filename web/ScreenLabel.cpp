@@ -19,14 +19,13 @@
 
 namespace {
 
-// The first `T` of `root` and the nodes under it, or null.
+// The first child of `parent` that is a `T`, or null. A screen stands right under its scene
+// (sceneHolding) and its dialogs right under the screen: the label, read every frame, looks
+// there only, never through the board's tiles and particles.
 template <typename T>
-const T* find(const engine::Node* root) {
-    if (const auto* found = dynamic_cast<const T*>(root)) {
-        return found;
-    }
-    for (const engine::Node* child : root->getChildren()) {
-        if (const T* found = find<T>(child)) {
+const T* child(const engine::Node& parent) {
+    for (const engine::Node* node : parent.getChildren()) {
+        if (const auto* found = dynamic_cast<const T*>(node)) {
             return found;
         }
     }
@@ -34,8 +33,8 @@ const T* find(const engine::Node* root) {
 }
 
 template <typename T>
-bool holds(const engine::Node* root) {
-    return find<T>(root) != nullptr;
+bool holds(const engine::Node& parent) {
+    return child<T>(parent) != nullptr;
 }
 
 std::string modeName(int mode) {
@@ -49,19 +48,20 @@ std::string modeName(int mode) {
     }
 }
 
-std::string levelLabel(const engine::Node* scene, const LevelModel& level) {
-    if (holds<PauseDialog>(scene)) {
+std::string levelLabel(const GameScene& game) {
+    if (holds<PauseDialog>(game)) {
         return "Paused";
     }
+    const LevelModel& level = game.getLevel();
     const GameData* data = GameData::getIns();
     const std::string name = "Level " + std::to_string(data->getCurrentLevel()) + " of " +
                              modeName(data->getCurrentMode());
     const std::string score =
         "score " + std::to_string(level.score()) + " of " + std::to_string(level.target());
-    if (holds<SuccessDialog>(scene)) {
+    if (holds<SuccessDialog>(game)) {
         return name + " passed: " + score;
     }
-    if (holds<FailDialog>(scene)) {
+    if (holds<FailDialog>(game)) {
         return name + " failed: " + score;
     }
     const int seconds = static_cast<int>(std::ceil(level.secondsLeft()));
@@ -79,17 +79,16 @@ std::string screenLabel() {
     if (!scene) {
         return "";
     }
-    if (const GameScene* game = find<GameScene>(scene)) {
-        return levelLabel(scene, game->getLevel());
+    if (const GameScene* game = child<GameScene>(*scene)) {
+        return levelLabel(*game);
     }
-    if (holds<OptionDialog>(scene)) {
-        return "Options";
+    if (const LevelChoiceScene* choice = child<LevelChoiceScene>(*scene)) {
+        return holds<OptionDialog>(*choice)
+                   ? "Options"
+                   : "Level choice of " + modeName(GameData::getIns()->getCurrentMode());
     }
-    if (holds<LevelChoiceScene>(scene)) {
-        return "Level choice of " + modeName(GameData::getIns()->getCurrentMode());
-    }
-    if (holds<ModeChoiceScene>(scene)) {
+    if (holds<ModeChoiceScene>(*scene)) {
         return "Mode choice";
     }
-    return holds<LogoScene>(scene) ? "Start screen" : "";
+    return holds<LogoScene>(*scene) ? "Start screen" : "";
 }

@@ -46,8 +46,8 @@ configure_file(${PAGE}/manifest.webmanifest ${APP}/manifest.webmanifest @ONLY)
 # What the page needs offline: itself (as the folder, its start URL), its manifest, its
 # icon and every file it loads (the worker checks that it keeps each of them). The phone keeps
 # the larger icons when the app is installed.
-set(precached manifest.webmanifest ${ICON_192} ${LOADING_LOGO} ${TURN_PICTURE} ${PAGE_CSS} ${PAGE_JS} ${PROGRAM_JS}
-  ${PROGRAM_WASM} ${PROGRAM_DATA})
+set(precached manifest.webmanifest ${ICON_192} ${LOADING_LOGO} ${TURN_PICTURE} ${PAGE_CSS}
+  ${PAGE_JS} ${PROGRAM_JS} ${PROGRAM_WASM} ${PROGRAM_DATA})
 file(SHA256 ${APP}/index.html contents)
 set(PRECACHE "\"./\"")
 foreach(file ${precached})

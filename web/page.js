@@ -94,7 +94,6 @@ var Module = {
       label: "Play here",
       act() {
         message.hidden = true;
-        document.getElementById("loading").hidden = false;
         playHere();
       },
     });

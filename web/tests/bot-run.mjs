@@ -4,11 +4,13 @@
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
+import { after, before } from "node:test";
 
 import {
   compareWith,
   desktopFrame,
   launchBrowser,
+  openGame,
   readTaps,
   replay,
   runDesktop,
@@ -44,19 +46,25 @@ export async function desktopBotRun(scratch) {
   return desktop;
 }
 
-/// What a test file that plays the bot's run again starts with: its scratch folder `name`,
-/// the page served, a browser and the bot's run. stopBotStage() ends the browser and server.
-export async function startBotStage(name) {
-  const scratch = await scratchFolder(name);
-  const server = await servePage();
-  const browser = await launchBrowser();
-  const desktop = await desktopBotRun(scratch);
-  return { scratch, server, browser, desktop };
-}
-
-export async function stopBotStage({ browser, server }) {
-  await browser?.close();
-  await server?.close();
+/// What a test file that plays the bot's run again stands on, made before the file's tests
+/// and ended after them: { scratch, server, browser, desktop }, its scratch folder `name`, the
+/// page served, a browser and the bot's run, there once the tests run; and `open(options)`,
+/// a page of the game served there (openGame's options).
+export function botStage(name) {
+  const stage = {
+    open: (options) => openGame(stage.browser, stage.server.url, options),
+  };
+  before(async () => {
+    stage.scratch = await scratchFolder(name);
+    stage.server = await servePage();
+    stage.browser = await launchBrowser();
+    stage.desktop = await desktopBotRun(stage.scratch);
+  });
+  after(async () => {
+    await stage.browser?.close();
+    await stage.server?.close();
+  });
+  return stage;
 }
 
 /// The desktop's screenshots, in `scratch`, of `steps` (script lines) over `frames` frames
@@ -77,6 +85,12 @@ export async function desktopScriptRun(
 /// The bot's taps of its run `desktop` before `frame`, as script lines.
 export function botTapsBefore(desktop, frame) {
   return desktop.taps.filter((s) => s.frame < frame).map((s) => `${s.frame} tap ${s.x} ${s.y}`);
+}
+
+/// Plays the bot's taps of its run `desktop` on `page` (started with --page-steps) up to
+/// `frame`, with clicks or, when `touch`, touches.
+export function replayBotUntil(page, desktop, frame, touch = false) {
+  return replay(page, { steps: desktop.taps.filter((s) => s.frame < frame), frames: frame, touch });
 }
 
 /// The frame of the bot's first tap on a board.

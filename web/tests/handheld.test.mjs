@@ -6,24 +6,23 @@
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import { PNG } from "pngjs";
 
 import {
   assertShows,
+  botStage,
   botTapsBefore,
   desktopScriptRun,
   firstBoardTap,
   pageSteps,
-  startBotStage,
-  stopBotStage,
+  replayBotUntil,
 } from "./bot-run.mjs";
 import {
+  botLevel,
   desktopFrame,
-  openGame,
   phone,
-  replay,
   runFrames,
   setHidden,
   smallPhone,
@@ -31,16 +30,7 @@ import {
   webDir,
 } from "./harness.mjs";
 
-let scratch;
-let server;
-let browser;
-let desktop; // the bot's run: { shots, data, taps }
-
-before(async () => {
-  ({ scratch, server, browser, desktop } = await startBotStage("handheld"));
-});
-
-after(() => stopBotStage({ browser, server }));
+const stage = botStage("handheld");
 
 const phones = [
   { name: "412 x 915 at 2.625", device: phone },
@@ -48,9 +38,9 @@ const phones = [
 ];
 // At a phone's pixels the two renderers part further along the pictures' edges.
 const scaledTolerance = 48;
-// A level of the first mode played by the bot: its frames, the fade in and the result.
-const botLevel = ["--bot", "--mode", "1", "--level", "1"];
-const levelFrames = 1900;
+// The frames of the first level of the first mode played straight by the bot (botLevel(1)):
+// the fade in, the level and its result.
+const straightLevelFrames = 1900;
 // The level's pause button, and the pause dialog's resume button (the dialog's panel of 480 x
 // 410 at the screen's centre, its row of buttons 30 above its bottom).
 const pauseButton = { x: 450, y: 770 };
@@ -83,9 +73,9 @@ function standInSenses() {
 
 /// A page of the game on `device` with the stand-in senses, started with `args`.
 async function openWithSenses(device, args) {
-  const context = await browser.newContext(device);
+  const context = await stage.browser.newContext(device);
   await context.addInitScript(standInSenses);
-  return openGame(browser, server.url, { context, args });
+  return stage.open({ context, args });
 }
 
 /// The wake locks `page` holds now and has asked for in all.
@@ -118,13 +108,13 @@ async function colourIn(page, box) {
 for (const { name, device } of phones) {
   describe(`on a phone of ${name}`, () => {
     test("the loading screen is the game's own while the game comes and goes with its first frame", async () => {
-      const context = await browser.newContext(device);
+      const context = await stage.browser.newContext(device);
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       await cdp.send("Network.enable");
       const slow = { offline: false, latency: 40, downloadThroughput: 200000, uploadThroughput: 200000 };
       await cdp.send("Network.emulateNetworkConditions", slow);
-      const loaded = page.goto(server.url);
+      const loaded = page.goto(stage.server.url);
       await page.waitForFunction(() => /^0\.[1-9] of /.test(document.getElementById("count").textContent));
       const count = await page.locator("#count").innerText();
       assert.match(count, /^\d+\.\d of \d+\.\d MB$/);
@@ -148,10 +138,10 @@ for (const { name, device } of phones) {
     });
 
     test("held sideways the game waits under a picture asking to turn it; upright it goes on", async () => {
-      const context = await browser.newContext(device);
-      const page = await openGame(browser, server.url, { context, args: pageSteps });
-      const turnAt = 60 * Math.ceil((firstBoardTap(desktop) + 300) / 60);
-      await replay(page, { steps: desktop.taps.filter((s) => s.frame < turnAt), frames: turnAt });
+      const context = await stage.browser.newContext(device);
+      const page = await stage.open({ context, args: pageSteps });
+      const turnAt = 60 * Math.ceil((firstBoardTap(stage.desktop) + 300) / 60);
+      await replayBotUntil(page, stage.desktop, turnAt);
       const size = await page.evaluate(() => `${canvas.width}x${canvas.height}`);
 
       const { width, height } = device.viewport;
@@ -164,8 +154,8 @@ for (const { name, device } of phones) {
       await page.locator("#turn").waitFor({ state: "hidden" });
       await runFrames(page, 60);
       // The desktop pressing the level's pause button at that frame shows the same.
-      const steps = [...botTapsBefore(desktop, turnAt), `${turnAt} tap 450 770`];
-      const shots = await desktopScriptRun(scratch, `paused-${width}`, steps, turnAt + 61, { every: 60, size });
+      const steps = [...botTapsBefore(stage.desktop, turnAt), `${turnAt} tap 450 770`];
+      const shots = await desktopScriptRun(stage.scratch, `paused-${width}`, steps, turnAt + 61, { every: 60, size });
       await assertShows(page, desktopFrame(shots, turnAt + 60), "the level paused", scaledTolerance);
       assert.equal(await page.title(), "Pop Rush", "the page keeps its title in play");
       assert.deepEqual(page.errors, []);
@@ -207,8 +197,8 @@ describe("the screen kept awake", () => {
   const name = "a level holds a wake lock, which pausing and hiding the page let go";
   test(name, async () => {
     const page = await openWithSenses(phone, pageSteps);
-    const inLevel = firstBoardTap(desktop) + 120;
-    await replay(page, { steps: desktop.taps.filter((s) => s.frame < inLevel), frames: inLevel });
+    const inLevel = firstBoardTap(stage.desktop) + 120;
+    await replayBotUntil(page, stage.desktop, inLevel);
     await holdsLocks(page, 1);
     await tap(page, pauseButton);
     await runFrames(page, 60);
@@ -229,14 +219,14 @@ describe("the screen kept awake", () => {
 describe("vibration", () => {
   /// The patterns that the bot's level made `page` vibrate.
   async function levelVibrations(page) {
-    await runFrames(page, levelFrames);
+    await runFrames(page, straightLevelFrames);
     return page.evaluate(() => senses.vibrations);
   }
 
   // Waits for the game's calls: a short vibration on every pop, a double one on a refused tap.
   const name = "the bot's pops vibrate the phone with the sound on and never with it off";
   test(name, async () => {
-    const page = await openWithSenses(phone, [...pageSteps, ...botLevel]);
+    const page = await openWithSenses(phone, botLevel(1));
     const on = await levelVibrations(page);
     assert.ok(on.length > 5, `the pops vibrate: ${on.length}`);
     assert.ok(on.every((pattern) => pattern[0] <= 40), `short ones: ${JSON.stringify(on)}`);
@@ -258,12 +248,12 @@ describe("vibration", () => {
   });
 
   test("a browser that can neither vibrate nor keep the screen awake plays as before", async () => {
-    const context = await browser.newContext(phone);
+    const context = await stage.browser.newContext(phone);
     await context.addInitScript(() => {
       delete Navigator.prototype.vibrate;
       delete Navigator.prototype.wakeLock;
     });
-    const page = await openGame(browser, server.url, { context, args: [...pageSteps, ...botLevel] });
+    const page = await stage.open({ context, args: botLevel(1) });
     await page.evaluate(() => {
       Module.device.vibrate([20]);
       Module.device.keepScreenAwake(true);

@@ -6,11 +6,12 @@ import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import fs from "node:fs/promises";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import { PNG } from "pngjs";
 
 import {
+  botStage,
   desktopMenusAgain,
   every,
   firstBoardTap,
@@ -18,34 +19,22 @@ import {
   mostUnmatched,
   pageSteps,
   playAndCompare,
-  startBotStage,
-  stopBotStage,
 } from "./bot-run.mjs";
 import {
   collectErrors,
   compareWith,
   desktopFrame,
   gameRuns,
-  openGame,
   replay,
   root,
   runFrames,
   setHidden,
 } from "./harness.mjs";
 
-let scratch;
-let server;
-let browser;
-let desktop; // the bot's run: { shots, data, taps }
-
-before(async () => {
-  ({ scratch, server, browser, desktop } = await startBotStage("page"));
-});
-
-after(() => stopBotStage({ browser, server }));
+const stage = botStage("page");
 
 test("the page loads, draws its first frame and goes on drawing, with no console error", async () => {
-  const page = await openGame(browser, server.url);
+  const page = await stage.open();
   await page.waitForFunction(() => Module.firstFrameAt !== undefined);
   const frames = await page.evaluate(() => Module._poprush_frame_count());
   await page.waitForFunction((n) => Module._poprush_frame_count() >= n + 30, frames);
@@ -67,11 +56,11 @@ describe("every picture the game reads in the page has its PNG's pixels", () => 
   ];
   for (const { way, hide } of ways) {
     test(`decoded by ${way}`, async () => {
-      const context = await browser.newContext();
+      const context = await stage.browser.newContext();
       if (hide) {
         await context.addInitScript(() => delete window.ImageDecoder);
       }
-      const page = await openGame(browser, server.url, { args: pageSteps, context });
+      const page = await stage.open({ args: pageSteps, context });
       assert.equal(await page.evaluate(() => typeof ImageDecoder === "function"), !hide);
       const assets = path.join(root, "assets");
       const names = (await fs.readdir(assets, { recursive: true })).filter((name) =>
@@ -129,12 +118,12 @@ describe("clicks play the game as the desktop does", () => {
   let context;
 
   test("the start screen, a mode, a level and its taps match the desktop frame for frame", async () => {
-    const page = await openGame(browser, server.url, { args: pageSteps });
+    const page = await stage.open({ args: pageSteps });
     context = page.context();
     const matched = await playAndCompare(page, {
-      steps: desktop.taps,
+      steps: stage.desktop.taps,
       frames: levelFrames,
-      shots: desktop.shots,
+      shots: stage.desktop.shots,
     });
     assert.ok(matched.length >= levelFrames / every - 1);
     // The level's result reaches the browser's storage.
@@ -147,14 +136,14 @@ describe("clicks play the game as the desktop does", () => {
   // level, as the desktop shows them with the progress its bot stored.
   test("a level finished before a reload shows its stars after it", async () => {
     assert.ok(context, "the level was played");
-    const again = await desktopMenusAgain(scratch, desktop);
-    const page = await openGame(browser, server.url, { args: pageSteps, context });
+    const again = await desktopMenusAgain(stage.scratch, stage.desktop);
+    const page = await stage.open({ args: pageSteps, context });
     const matched = await playAndCompare(page, again);
     const before = [];
     for (const frame of matched) {
       const first = await compareWith(
         await fs.readFile(desktopFrame(again.shots, frame)),
-        desktopFrame(desktop.shots, frame),
+        desktopFrame(stage.desktop.shots, frame),
         { keep: false },
       );
       before.push(first.unmatchedShare);
@@ -168,28 +157,28 @@ describe("clicks play the game as the desktop does", () => {
 });
 
 test("with touch emulation a tap on a tile pops its group, as a click does", async () => {
-  const page = await openGame(browser, server.url, { args: pageSteps, touch: true });
+  const page = await stage.open({ args: pageSteps, touch: true });
   // Headless Chromium lets sound start by itself; a person's browser holds it back until
   // the first touch, as here.
   const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
   await page.evaluate(() => Module.SDL2.audioContext.suspend());
   assert.equal(await sound(), "suspended");
-  const frames = firstBoardTap(desktop) + 4 * every + 1;
+  const frames = firstBoardTap(stage.desktop) + 4 * every + 1;
   const matched = await playAndCompare(page, {
-    steps: desktop.taps,
+    steps: stage.desktop.taps,
     frames,
-    shots: desktop.shots,
+    shots: stage.desktop.shots,
     touch: true,
   });
   assert.equal(await sound(), "running", "the first touch started the sound");
-  assert.ok(matched.some((frame) => frame > firstBoardTap(desktop)), "frames after the board's taps");
+  assert.ok(matched.some((frame) => frame > firstBoardTap(stage.desktop)), "frames after the board's taps");
   assert.deepEqual(page.errors, []);
 });
 
 test("the back key on the mode choice closes the game, and the page says so", async () => {
-  const page = await openGame(browser, server.url, { args: pageSteps });
+  const page = await stage.open({ args: pageSteps });
   // The start screen leads to the mode choice with its first tap.
-  const [start] = desktop.taps;
+  const [start] = stage.desktop.taps;
   await replay(page, { steps: [start], frames: start.frame + 2 * every });
   await page.keyboard.press("Escape");
   const frames = await runFrames(page, every);
@@ -200,7 +189,7 @@ test("the back key on the mode choice closes the game, and the page says so", as
 });
 
 test("the canvas is a picture named by the screen in play, through the menus, a level and a pause", async () => {
-  const page = await openGame(browser, server.url, { args: pageSteps });
+  const page = await stage.open({ args: pageSteps });
   const canvas = page.locator("#canvas");
   const labels = [];
   const checkpoints = [];
@@ -208,7 +197,7 @@ test("the canvas is a picture named by the screen in play, through the menus, a 
     checkpoints.push(frame);
   }
   await replay(page, {
-    steps: desktop.taps,
+    steps: stage.desktop.taps,
     frames: levelFrames,
     checkpoints,
     async atCheckpoint() {
@@ -238,11 +227,11 @@ test("the canvas is a picture named by the screen in play, through the menus, a 
 });
 
 test("a program script that does not load says so in the status line and offers to play again", async () => {
-  const context = await browser.newContext();
+  const context = await stage.browser.newContext();
   await context.route(/poprush\.\w+\.js$/, (route) => route.fulfill({ status: 404, body: "" }));
   const page = await context.newPage();
   collectErrors(page);
-  await page.goto(server.url);
+  await page.goto(stage.server.url);
   const status = page.getByRole("status").filter({ hasText: "could not be loaded" });
   await status.waitFor();
   assert.equal(await page.getByRole("button").innerText(), "Play again");
@@ -251,11 +240,11 @@ test("a program script that does not load says so in the status line and offers 
 });
 
 test("a first visit that cannot keep the game for offline play says so in a line", async () => {
-  const context = await browser.newContext();
+  const context = await stage.browser.newContext();
   const cdp = await context.newCDPSession(await context.newPage());
-  const origin = new URL(server.url).origin;
+  const origin = new URL(stage.server.url).origin;
   await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
-  const page = await openGame(browser, server.url, { context });
+  const page = await stage.open({ context });
   await page.locator("#notes p", { hasText: "Offline play could not be set up" }).waitFor();
   assert.deepEqual(page.errors, []);
   await context.close();
@@ -263,9 +252,9 @@ test("a first visit that cannot keep the game for offline play says so in a line
 
 test("with less motion asked for, the page's own movements stop", async () => {
   for (const reducedMotion of ["no-preference", "reduce"]) {
-    const context = await browser.newContext({ reducedMotion });
+    const context = await stage.browser.newContext({ reducedMotion });
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(stage.server.url);
     await gameRuns(page);
     await page.evaluate(() => note("a line"));
     const line = page.locator("#notes p", { hasText: "a line" });

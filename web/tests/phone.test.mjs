@@ -5,40 +5,30 @@
 // of the same steps.
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
   assertShows,
+  botStage,
   botTapsBefore,
   desktopScriptRun,
   firstBoardTap,
   pageSteps,
-  startBotStage,
-  stopBotStage,
+  replayBotUntil,
 } from "./bot-run.mjs";
 import {
   compareWith,
   desktopFrame,
-  openGame,
   phone,
   replay,
   runFrames,
   setHidden,
 } from "./harness.mjs";
 
-let scratch;
-let server;
-let browser;
-let desktop; // the bot's run: { shots, data, taps }
+const stage = botStage("phone");
 
-before(async () => {
-  ({ scratch, server, browser, desktop } = await startBotStage("phone"));
-});
-
-after(() => stopBotStage({ browser, server }));
-
-const desktopRun = (...args) => desktopScriptRun(scratch, ...args);
-const tapsBefore = (frame) => botTapsBefore(desktop, frame);
+const desktopRun = (...args) => desktopScriptRun(stage.scratch, ...args);
+const tapsBefore = (frame) => botTapsBefore(stage.desktop, frame);
 
 // At a phone's pixels the pictures are scaled up more than twice, and along their edges
 // WebGL's filtering and SDL's software scaling part further than at the design size.
@@ -55,8 +45,8 @@ describe("the canvas fills the screen at 3:5, drawn at the screen's pixels", () 
   ];
   for (const { name, device, fills } of screens) {
     test(name, async () => {
-      const context = await browser.newContext(device);
-      const page = await openGame(browser, server.url, { context });
+      const context = await stage.browser.newContext(device);
+      const page = await stage.open({ context });
       await page.waitForFunction(() => Module.firstFrameAt !== undefined);
       const { box, backing, ratio } = await page.evaluate(() => ({
         box: canvas.getBoundingClientRect().toJSON(),
@@ -78,8 +68,8 @@ describe("the canvas fills the screen at 3:5, drawn at the screen's pixels", () 
   }
 
   test("at a phone's pixels the start screen is the desktop's at the same size", async () => {
-    const context = await browser.newContext(phone);
-    const page = await openGame(browser, server.url, { context, args: pageSteps });
+    const context = await stage.browser.newContext(phone);
+    const page = await stage.open({ context, args: pageSteps });
     await runFrames(page, 30);
     const size = await page.evaluate(() => `${canvas.width}x${canvas.height}`);
     const shots = await desktopRun("phone-start", [], 31, { size });
@@ -90,11 +80,11 @@ describe("the canvas fills the screen at 3:5, drawn at the screen's pixels", () 
 });
 
 test("a drag across the level choice turns its page and neither scrolls nor zooms the page", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(browser, server.url, { context, args: pageSteps });
+  const context = await stage.browser.newContext(phone);
+  const page = await stage.open({ context, args: pageSteps });
   // The bot's taps lead to the level choice, which takes touches from frame 240.
   const start = 270;
-  await replay(page, { steps: desktop.taps.filter((s) => s.frame < start), frames: start, touch: true });
+  await replayBotUntil(page, stage.desktop, start, true);
   const drag = [];
   for (let i = 0; i <= 10; ++i) {
     drag.push({ frame: start + i, x: 400 - 32 * i, y: 400 });
@@ -136,9 +126,9 @@ test("a drag across the level choice turns its page and neither scrolls nor zoom
 });
 
 test("hidden during a level, the game stops; shown again, the level is paused where it was", async () => {
-  const page = await openGame(browser, server.url, { args: pageSteps });
-  const hiddenAt = 60 * Math.ceil((firstBoardTap(desktop) + 300) / 60);
-  await replay(page, { steps: desktop.taps.filter((s) => s.frame < hiddenAt), frames: hiddenAt });
+  const page = await stage.open({ args: pageSteps });
+  const hiddenAt = 60 * Math.ceil((firstBoardTap(stage.desktop) + 300) / 60);
+  await replayBotUntil(page, stage.desktop, hiddenAt);
   // The sound's state changes as the browser gets to it.
   const sound = (state) =>
     page.waitForFunction((s) => Module.SDL2.audioContext.state === s, state, { timeout: 5000 });
@@ -160,8 +150,8 @@ test("hidden during a level, the game stops; shown again, the level is paused wh
 
 describe("the back gesture is the back key", () => {
   test("on the mode choice it closes the game; the page says so and starts it again", async () => {
-    const page = await openGame(browser, server.url, { args: pageSteps });
-    const [start] = desktop.taps;
+    const page = await stage.open({ args: pageSteps });
+    const [start] = stage.desktop.taps;
     await replay(page, { steps: [start], frames: start.frame + 120 });
     await page.goBack({ waitUntil: "commit" });
     const frames = await runFrames(page, 10);
@@ -175,9 +165,9 @@ describe("the back gesture is the back key", () => {
   });
 
   test("on a level it does what the back key does there", async () => {
-    const page = await openGame(browser, server.url, { args: pageSteps });
-    const backAt = 60 * Math.ceil((firstBoardTap(desktop) + 120) / 60);
-    await replay(page, { steps: desktop.taps.filter((s) => s.frame < backAt), frames: backAt });
+    const page = await stage.open({ args: pageSteps });
+    const backAt = 60 * Math.ceil((firstBoardTap(stage.desktop) + 120) / 60);
+    await replayBotUntil(page, stage.desktop, backAt);
     await page.goBack({ waitUntil: "commit" });
     await runFrames(page, 60);
     const shots = await desktopRun("back", [...tapsBefore(backAt), `${backAt} back`], backAt + 61, { every: 60 });
