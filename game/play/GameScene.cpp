@@ -129,11 +129,12 @@ void GameScene::addHud() {
               kTagTarget)
         ->setAnchorPoint({0, 0.5f});
     addPropButtons();
-    if (PopNodeLayer* board = PopNodeLayer::create(m_level)) {
-        board->setHudEntry(&GameScene::updateGUI);
-        board->setPosition(10, 90);
-        addChild(board, 0, kTagBoard);
-        m_hint = std::make_unique<NoMovesHint>(this, board,
+    m_board = PopNodeLayer::create(m_level);
+    if (m_board) {
+        m_board->setHudEntry(&GameScene::updateGUI);
+        m_board->setPosition(10, 90);
+        addChild(m_board, 0, kTagBoard);
+        m_hint = std::make_unique<NoMovesHint>(this, m_board,
                                                m_propButtons[static_cast<size_t>(Prop::Colour)]);
     }
     addPauseButton();
@@ -177,10 +178,6 @@ void GameScene::addClock() {
     addChild(bar, 0, kTagClock);
 }
 
-PopNodeLayer* GameScene::board() const {
-    return dynamic_cast<PopNodeLayer*>(getChildByTag(kTagBoard));
-}
-
 void GameScene::updateGUI(GameGUIEvent event, int value, int) {
     if (!m_GameScene) {
         return;
@@ -213,8 +210,8 @@ void GameScene::PauseCallBack(engine::Ref*) {
 
 void GameScene::ColorPropCallBack(engine::Ref*) {
     engine::log("ColorPropCallBack");
-    if (PopNodeLayer* layer = board()) {
-        layer->RemoveOneColor(0);
+    if (m_board) {
+        m_board->RemoveOneColor(0);
     }
 }
 
@@ -253,8 +250,8 @@ void GameScene::update(float dt) {
 
 // The board shows what happened on it; the scene names a dead board and judges the level.
 void GameScene::show(const LevelEvents& events) {
-    if (PopNodeLayer* layer = board()) {
-        layer->apply(events);
+    if (m_board) {
+        m_board->apply(events);
     }
     for (const LevelEvent& event : events) {
         if (std::holds_alternative<BoardDead>(event)) {
@@ -275,9 +272,8 @@ void GameScene::showClock() {
 }
 
 engine::Vec2 GameScene::cellPoint(CellPos cell) const {
-    const PopNodeLayer* layer = board();
     const engine::Vec2 centre(kCellSize * (cell.col + 0.5f), kCellSize * (cell.row + 0.5f));
-    return layer ? layer->convertToWorldSpace(centre) : centre;
+    return m_board ? m_board->convertToWorldSpace(centre) : centre;
 }
 
 engine::Vec2 GameScene::propPoint(Prop prop) const {

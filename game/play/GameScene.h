@@ -107,12 +107,13 @@ private:
     void addPropButtons();
     void addPauseButton();
     void addClock();
-    PopNodeLayer* board() const;
     void show(const LevelEvents& events);
     void showClock();
 
     Navigation* m_navigation;
     LevelModel m_level;
+    /// The board, owned by the scene; none when the level has no cells.
+    PopNodeLayer* m_board = nullptr;
     /// The props' buttons by Prop, owned by their menu.
     engine::MenuItemImage* m_propButtons[kPropCount] = {};
     /// Over the board while it is dead; none without a board.
