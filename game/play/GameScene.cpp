@@ -235,14 +235,16 @@ myGameState GameScene::getGameState() const {
     return m_level.isRunning() ? STATE_PLAYING : STATE_STOPPED;
 }
 
-// The hint follows the board's state each frame: a pop on the board ends a dead spell
-// between two frames.
+// The clock is shown before what the frame did: a level judged in this frame stores its
+// result with the session's clock already at zero. The hint follows the board's state each
+// frame: a pop on the board ends a dead spell between two frames.
 void GameScene::update(float dt) {
     const bool clockRuns = m_level.isRunning();
-    show(m_level.step(dt));
+    const LevelEvents events = m_level.step(dt);
     if (clockRuns) {
         showClock();
     }
+    show(events);
     if (m_hint) {
         m_hint->show(m_level.isBoardDead());
     }
@@ -257,17 +259,16 @@ void GameScene::show(const LevelEvents& events) {
         if (std::holds_alternative<BoardDead>(event)) {
             engine::log("the board has no group of three");
         } else if (std::holds_alternative<Judged>(event)) {
-            GameData::getIns()->setCurrentTime(m_level.secondsLeft());
             keepScreenAwake(false);
             CheckGameResult();
         }
     }
 }
 
+// The session's clock and the bar follow the level's.
 void GameScene::showClock() {
-    GameData* data = GameData::getIns();
-    data->setCurrentTime(m_level.secondsLeft());
-    const float percent = data->getCurrentTime() / data->getLimitTime() * 100.0f;
+    GameData::getIns()->setCurrentTime(m_level.secondsLeft());
+    const float percent = m_level.secondsLeft() / m_level.seconds() * 100.0f;
     updateGUI(GUI_TIME, static_cast<int>(percent));
 }
 
