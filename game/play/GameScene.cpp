@@ -61,11 +61,6 @@ LevelSetup sessionLevel() {
     return setup;
 }
 
-// The level's play decides: a level paused, judged or left lets the screen sleep.
-void keepScreenAwake(bool awake) {
-    engine::Device::getInstance()->keepScreenAwake(awake);
-}
-
 engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font, int width,
                               int height, const engine::Vec2& position, int tag) {
     auto* label = engine::LabelAtlas::create(std::to_string(value), font, width, height, '0');
@@ -228,7 +223,8 @@ void GameScene::setState(myGameState state) {
     } else {
         show(m_level.resume());
     }
-    keepScreenAwake(m_level.isRunning());
+    // The level's play decides: a level paused, judged or left lets the screen sleep.
+    engine::Device::getInstance()->keepScreenAwake(m_level.isRunning());
 }
 
 myGameState GameScene::getGameState() const {
@@ -259,7 +255,7 @@ void GameScene::show(const LevelEvents& events) {
         if (std::holds_alternative<BoardDead>(event)) {
             engine::log("the board has no group of three");
         } else if (std::holds_alternative<Judged>(event)) {
-            keepScreenAwake(false);
+            setState(STATE_STOPPED);
             CheckGameResult();
         }
     }
@@ -281,14 +277,15 @@ engine::Vec2 GameScene::propPoint(Prop prop) const {
     return centreOnScreen(m_propButtons[static_cast<size_t>(prop)]);
 }
 
-// The level left lets the screen sleep before the next one, if any, keeps it awake again.
+// A level left stops its play first, so the screen sleeps until the next level, if any,
+// keeps it awake again.
 void GameScene::ReStartGame() {
-    keepScreenAwake(false);
+    setState(STATE_STOPPED);
     m_navigation->startLevel(GameData::getIns()->getCurrentLevel());
 }
 
 void GameScene::NextGame() {
-    keepScreenAwake(false);
+    setState(STATE_STOPPED);
     GameData* data = GameData::getIns();
     const int level = data->getCurrentLevel();
     if (level + 1 > levelsInMode(data->getCurrentMode())) {
@@ -303,7 +300,7 @@ void GameScene::resumePlay() {
 }
 
 void GameScene::leaveLevel() {
-    keepScreenAwake(false);
+    setState(STATE_STOPPED);
     m_navigation->toLevelChoice();
 }
 

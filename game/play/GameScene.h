@@ -72,7 +72,8 @@ public:
     /// Refills the clock to the level's full time.
     void TimePropCallBack(engine::Ref* sender);
 
-    /// Starts or resumes the level's play (playing), or pauses it (stopped).
+    /// Starts or resumes the level's play (playing), or pauses it (stopped; a judged level
+    /// stays judged); the screen is kept awake while the play runs, and only then.
     void setState(myGameState state);
     /// Returns the play state, as the level has it.
     myGameState getGameState() const;
