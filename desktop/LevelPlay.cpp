@@ -8,6 +8,8 @@
 
 void startLevelPlay(Navigation& navigation, int mode, int level) {
     chooseMode(mode);
+    // Read into the session as the level choice reads them: the level's best score comes
+    // from them, and its result is written over them.
     modeRecords();
     navigation.startLevel(level);
 }

@@ -70,12 +70,24 @@ def level_ticks(ax, levels, mode, numbers):
     ax.set_xlabel("level (below it: its number of tile colours)")
 
 
+def bot_rows(levels, mode, numbers, bot):
+    """The summaries of `bot` on the levels `numbers` of `mode` that it played, in order."""
+    return [levels[(mode, n, bot)] for n in numbers if (mode, n, bot) in levels]
+
+
+def save_chart(fig, path):
+    """Lays out `fig`, writes it to `path` as a PNG that repeats, and lets it go."""
+    fig.tight_layout()
+    fig.savefig(path, metadata=PNG_METADATA)
+    plt.close(fig)
+
+
 def score_chart(levels, mode, numbers, path):
     """Score / target per level: median and spread of both bots, pass and star lines."""
     fig, ax = plt.subplots(figsize=(11.5, 4.8), dpi=100)
     offsets = {"greedy": -0.15, "player": 0.15}
     for bot in BOTS:
-        rows = [levels[(mode, n, bot)] for n in numbers if (mode, n, bot) in levels]
+        rows = bot_rows(levels, mode, numbers, bot)
         x = [r["level"] + offsets[bot] for r in rows]
         colour = BOT_COLOURS[bot]
         ax.vlines(x, [r["ratio_p10"] for r in rows], [r["ratio_p90"] for r in rows],
@@ -102,9 +114,7 @@ def score_chart(levels, mode, numbers, path):
                  "(bars: middle half and 10th to 90th percentile)")
     ax.grid(axis="y", alpha=0.25)
     ax.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1))
-    fig.tight_layout()
-    fig.savefig(path, metadata=PNG_METADATA)
-    plt.close(fig)
+    save_chart(fig, path)
 
 
 def results_chart(levels, mode, numbers, path):
@@ -114,7 +124,7 @@ def results_chart(levels, mode, numbers, path):
     width = 0.38
     for i, bot in enumerate(BOTS):
         shift = (i - 0.5) * width
-        rows = [levels[(mode, n, bot)] for n in numbers if (mode, n, bot) in levels]
+        rows = bot_rows(levels, mode, numbers, bot)
         x = [r["level"] + shift for r in rows]
         top.bar(x, [100 * r["pass_rate"] for r in rows], width, color=BOT_COLOURS[bot],
                 label=BOT_NAMES[bot])
@@ -136,9 +146,7 @@ def results_chart(levels, mode, numbers, path):
     level_ticks(bottom, levels, mode, numbers)
     for ax in (top, bottom):
         ax.grid(axis="y", alpha=0.25)
-    fig.tight_layout()
-    fig.savefig(path, metadata=PNG_METADATA)
-    plt.close(fig)
+    save_chart(fig, path)
 
 
 def dead_chart(levels, mode, numbers, path):
@@ -146,7 +154,7 @@ def dead_chart(levels, mode, numbers, path):
     fig, ax = plt.subplots(figsize=(11.5, 3.6), dpi=100)
     width = 0.38
     for i, bot in enumerate(BOTS):
-        rows = [levels[(mode, n, bot)] for n in numbers if (mode, n, bot) in levels]
+        rows = bot_rows(levels, mode, numbers, bot)
         ax.bar([r["level"] + (i - 0.5) * width for r in rows],
                [r["mean_dead_seconds"] for r in rows], width, color=BOT_COLOURS[bot],
                label=BOT_NAMES[bot])
@@ -156,9 +164,7 @@ def dead_chart(levels, mode, numbers, path):
     level_ticks(ax, levels, mode, numbers)
     ax.grid(axis="y", alpha=0.25)
     ax.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1))
-    fig.tight_layout()
-    fig.savefig(path, metadata=PNG_METADATA)
-    plt.close(fig)
+    save_chart(fig, path)
 
 
 def clearly_easier(before, now):

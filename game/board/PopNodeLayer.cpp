@@ -68,17 +68,17 @@ PopNodeLayer* PopNodeLayer::create(LevelModel& level) {
 }
 
 bool PopNodeLayer::init() {
-    m_rows = m_level->rows();
-    m_cols = m_level->cols();
-    if (m_rows < 1 || m_cols < 1 ||
-        !initWithColor(engine::Color4B(0, 0, 0, 0), m_cols * kCellSize, m_rows * kCellSize)) {
+    const int rows = m_level->rows();
+    const int cols = m_level->cols();
+    if (rows < 1 || cols < 1 ||
+        !initWithColor(engine::Color4B(0, 0, 0, 0), cols * kCellSize, rows * kCellSize)) {
         return false;
     }
     m_tapBursts = std::make_unique<BurstFactory>("effect/stars.plist");
     m_propBursts = std::make_unique<BurstFactory>("effect/dk.plist");
     m_iconNo = m_level->artVariant();
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
             PopNode* node = PopNode::create(m_iconNo, m_level->cells().at({r, c}).colour);
             if (!node) {
                 return false;
@@ -109,7 +109,7 @@ bool PopNodeLayer::getCanClick() const {
 }
 
 PopNode* PopNodeLayer::getNode(int row, int col) const {
-    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) {
+    if (row < 0 || row >= m_level->rows() || col < 0 || col >= m_level->cols()) {
         return nullptr;
     }
     return m_popNodes[row][col];
@@ -120,8 +120,8 @@ bool PopNodeLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!getCanClick()) {
         return false;
     }
-    if (std::optional<CellPos> tapped =
-            cellAtPoint(convertToNodeSpace(touch->getLocation()), m_rows, m_cols)) {
+    if (std::optional<CellPos> tapped = cellAtPoint(convertToNodeSpace(touch->getLocation()),
+                                                    m_level->rows(), m_level->cols())) {
         engine::log("ROW-->%d,COL-->%d", tapped->row, tapped->col);
         apply(m_level->tap(*tapped));
     }
@@ -209,8 +209,8 @@ void PopNodeLayer::ReBorn(const std::vector<Refill>& refills) {
 }
 
 void PopNodeLayer::FixMove(float) {
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_cols; ++c) {
+    for (int r = 0; r < m_level->rows(); ++r) {
+        for (int c = 0; c < m_level->cols(); ++c) {
             m_popNodes[r][c]->setPosition(cellOrigin(r, c));
         }
     }

@@ -94,9 +94,6 @@ private:
     HudEntry m_hud = nullptr;
     engine::Sprite* m_warning = nullptr;
     int m_iconNo = 1;
-    // The board's size, the level's.
-    int m_rows = 0;
-    int m_cols = 0;
     std::unique_ptr<BurstFactory> m_tapBursts;
     std::unique_ptr<BurstFactory> m_propBursts;
 };

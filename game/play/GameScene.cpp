@@ -61,11 +61,6 @@ LevelSetup sessionLevel() {
     return setup;
 }
 
-// The level's play decides: a level paused, judged or left lets the screen sleep.
-void keepScreenAwake(bool awake) {
-    engine::Device::getInstance()->keepScreenAwake(awake);
-}
-
 engine::LabelAtlas* addNumber(engine::Node* parent, int value, const char* font, int width,
                               int height, const engine::Vec2& position, int tag) {
     auto* label = engine::LabelAtlas::create(std::to_string(value), font, width, height, '0');
@@ -129,11 +124,12 @@ void GameScene::addHud() {
               kTagTarget)
         ->setAnchorPoint({0, 0.5f});
     addPropButtons();
-    if (PopNodeLayer* board = PopNodeLayer::create(m_level)) {
-        board->setHudEntry(&GameScene::updateGUI);
-        board->setPosition(10, 90);
-        addChild(board, 0, kTagBoard);
-        m_hint = std::make_unique<NoMovesHint>(this, board,
+    m_board = PopNodeLayer::create(m_level);
+    if (m_board) {
+        m_board->setHudEntry(&GameScene::updateGUI);
+        m_board->setPosition(10, 90);
+        addChild(m_board, 0, kTagBoard);
+        m_hint = std::make_unique<NoMovesHint>(this, m_board,
                                                m_propButtons[static_cast<size_t>(Prop::Colour)]);
     }
     addPauseButton();
@@ -177,10 +173,6 @@ void GameScene::addClock() {
     addChild(bar, 0, kTagClock);
 }
 
-PopNodeLayer* GameScene::board() const {
-    return dynamic_cast<PopNodeLayer*>(getChildByTag(kTagBoard));
-}
-
 void GameScene::updateGUI(GameGUIEvent event, int value, int) {
     if (!m_GameScene) {
         return;
@@ -213,8 +205,8 @@ void GameScene::PauseCallBack(engine::Ref*) {
 
 void GameScene::ColorPropCallBack(engine::Ref*) {
     engine::log("ColorPropCallBack");
-    if (PopNodeLayer* layer = board()) {
-        layer->RemoveOneColor(0);
+    if (m_board) {
+        m_board->RemoveOneColor(0);
     }
 }
 
@@ -231,21 +223,24 @@ void GameScene::setState(myGameState state) {
     } else {
         show(m_level.resume());
     }
-    keepScreenAwake(m_level.isRunning());
+    // The level's play decides: a level paused, judged or left lets the screen sleep.
+    engine::Device::getInstance()->keepScreenAwake(m_level.isRunning());
 }
 
 myGameState GameScene::getGameState() const {
     return m_level.isRunning() ? STATE_PLAYING : STATE_STOPPED;
 }
 
-// The hint follows the board's state each frame: a pop on the board ends a dead spell
-// between two frames.
+// The clock is shown before what the frame did: a level judged in this frame stores its
+// result with the session's clock already at zero. The hint follows the board's state each
+// frame: a pop on the board ends a dead spell between two frames.
 void GameScene::update(float dt) {
     const bool clockRuns = m_level.isRunning();
-    show(m_level.step(dt));
+    const LevelEvents events = m_level.step(dt);
     if (clockRuns) {
         showClock();
     }
+    show(events);
     if (m_hint) {
         m_hint->show(m_level.isBoardDead());
     }
@@ -253,45 +248,44 @@ void GameScene::update(float dt) {
 
 // The board shows what happened on it; the scene names a dead board and judges the level.
 void GameScene::show(const LevelEvents& events) {
-    if (PopNodeLayer* layer = board()) {
-        layer->apply(events);
+    if (m_board) {
+        m_board->apply(events);
     }
     for (const LevelEvent& event : events) {
         if (std::holds_alternative<BoardDead>(event)) {
             engine::log("the board has no group of three");
         } else if (std::holds_alternative<Judged>(event)) {
-            GameData::getIns()->setCurrentTime(m_level.secondsLeft());
-            keepScreenAwake(false);
+            setState(STATE_STOPPED);
             CheckGameResult();
         }
     }
 }
 
+// The session's clock and the bar follow the level's.
 void GameScene::showClock() {
-    GameData* data = GameData::getIns();
-    data->setCurrentTime(m_level.secondsLeft());
-    const float percent = data->getCurrentTime() / data->getLimitTime() * 100.0f;
+    GameData::getIns()->setCurrentTime(m_level.secondsLeft());
+    const float percent = m_level.secondsLeft() / m_level.seconds() * 100.0f;
     updateGUI(GUI_TIME, static_cast<int>(percent));
 }
 
 engine::Vec2 GameScene::cellPoint(CellPos cell) const {
-    const PopNodeLayer* layer = board();
     const engine::Vec2 centre(kCellSize * (cell.col + 0.5f), kCellSize * (cell.row + 0.5f));
-    return layer ? layer->convertToWorldSpace(centre) : centre;
+    return m_board ? m_board->convertToWorldSpace(centre) : centre;
 }
 
 engine::Vec2 GameScene::propPoint(Prop prop) const {
     return centreOnScreen(m_propButtons[static_cast<size_t>(prop)]);
 }
 
-// The level left lets the screen sleep before the next one, if any, keeps it awake again.
+// A level left stops its play first, so the screen sleeps until the next level, if any,
+// keeps it awake again.
 void GameScene::ReStartGame() {
-    keepScreenAwake(false);
+    setState(STATE_STOPPED);
     m_navigation->startLevel(GameData::getIns()->getCurrentLevel());
 }
 
 void GameScene::NextGame() {
-    keepScreenAwake(false);
+    setState(STATE_STOPPED);
     GameData* data = GameData::getIns();
     const int level = data->getCurrentLevel();
     if (level + 1 > levelsInMode(data->getCurrentMode())) {
@@ -306,7 +300,7 @@ void GameScene::resumePlay() {
 }
 
 void GameScene::leaveLevel() {
-    keepScreenAwake(false);
+    setState(STATE_STOPPED);
     m_navigation->toLevelChoice();
 }
 

@@ -72,7 +72,8 @@ public:
     /// Refills the clock to the level's full time.
     void TimePropCallBack(engine::Ref* sender);
 
-    /// Starts or resumes the level's play (playing), or pauses it (stopped).
+    /// Starts or resumes the level's play (playing), or pauses it (stopped; a judged level
+    /// stays judged); the screen is kept awake while the play runs, and only then.
     void setState(myGameState state);
     /// Returns the play state, as the level has it.
     myGameState getGameState() const;
@@ -107,12 +108,13 @@ private:
     void addPropButtons();
     void addPauseButton();
     void addClock();
-    PopNodeLayer* board() const;
     void show(const LevelEvents& events);
     void showClock();
 
     Navigation* m_navigation;
     LevelModel m_level;
+    /// The board, owned by the scene; none when the level has no cells.
+    PopNodeLayer* m_board = nullptr;
     /// The props' buttons by Prop, owned by their menu.
     engine::MenuItemImage* m_propButtons[kPropCount] = {};
     /// Over the board while it is dead; none without a board.
