@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Median.h"
 #include "net/HttpClient.h"
 #include "net/Log.h"
 #include "tests/net/support/NginxServer.h"
 #include "tests/net/support/Program.h"
 
 namespace {
+
+using benchsupport::median;
 
 const long long kFileSize = 64LL * 1024 * 1024;
 
@@ -39,11 +41,6 @@ void onEvent(void* self, net::HTTPNOTIFY event, void* param) {
 }
 
 void quiet(const char*) {}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Seconds the client takes for the whole file; negative when it did not arrive whole.
 double clientSeconds(const std::string& url) {

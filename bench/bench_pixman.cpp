@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/Median.h"
 #include "engine/softrender/PixelMath.h"
 #include "engine/softrender/PixelQuad.h"
 #include "engine/softrender/SoftwareCanvas.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using benchsupport::median;
 using engine::Color4B;
 using engine::PixelQuad;
 using engine::PixelRect;
@@ -39,11 +41,6 @@ constexpr int kHeight = 800;
 constexpr int kSprites = 81;
 constexpr int kTile = 64;
 const Color4B kPlain(255, 255, 255, 255);
-
-double median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 /// A tile's straight pixels: a disc, solid inside, its rim fading out, clear corners.
 std::vector<uint32_t> discPixels() {

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench/support/FrameTimes.h"
@@ -169,7 +171,8 @@ double cpuSecondsOf(std::vector<std::string> args) {
     rusage usage{};
     const bool exited = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) &&
                         WEXITSTATUS(status) == 0;
-    std::system(("rm -rf " + data).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
     auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
     };

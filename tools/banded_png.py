@@ -62,7 +62,7 @@ def banded_png(width, height, rgba, bands=4):
     table = []
     for band, first in enumerate(starts):
         last = starts[band + 1] if band + 1 < bands else height
-        stream += compressor.compress(b"")
+        # Where the band's data starts: the first band's after the two bytes of zlib's header.
         table.append((first, len(stream) if band else 2))
         raw = bytearray()
         for y in range(first, last):

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/Floor.h"
+#include "bench/support/Median.h"
 #include "bench/support/TimedRenderer.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/Director.h"
@@ -16,14 +17,6 @@
 #include "tests/harness/Harness.h"
 
 namespace benchsupport {
-
-inline double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 /// The frames a benchmark plays, run by run (one run an iteration): each frame whole (the
 /// director's step: timers, actions, particles, drawing), its drawing alone, and a floor

@@ -120,8 +120,8 @@ std::optional<BandedPng> BandedPng::read(const uint8_t* bytes, size_t size) {
     BandedPng png;
     png.m_width = static_cast<int>(width);
     png.m_height = static_cast<int>(height);
-    std::optional<Chunk> table;
-    for (std::optional<Chunk> chunk; (chunk = chunkAt(bytes, size, at)) && chunk->type != "IEND";) {
+    std::optional<Chunk> table, chunk;
+    while ((chunk = chunkAt(bytes, size, at)) && chunk->type != "IEND") {
         if (chunk->type == "IDAT") {
             png.m_stream.insert(png.m_stream.end(), chunk->data, chunk->data + chunk->size);
         } else if (chunk->type == "bnDS") {
@@ -129,6 +129,9 @@ std::optional<BandedPng> BandedPng::read(const uint8_t* bytes, size_t size) {
         } else if (chunk->type[0] >= 'A' && chunk->type[0] <= 'Z') {
             return std::nullopt;  // a critical chunk of a kind this decoder does not read
         }
+    }
+    if (!chunk) {
+        return std::nullopt;  // a chunk damaged, or the file cut before its end
     }
     if (!table || table->size < 4 || (table->size - 4) / 8 != bigEndian(table->data) ||
         (table->size - 4) % 8 != 0) {

@@ -83,12 +83,16 @@ TEST(BandedPngTest, DamagedOrOtherFilesAreRefusedOrFailWithoutHarm) {
     std::vector<uint8_t> flipped = sheet;
     flipped[table + 20] ^= 1;  // a band's start, its checksum now wrong
     std::vector<uint8_t> cut(sheet.begin(), sheet.begin() + static_cast<long>(sheet.size() / 2));
+    std::vector<uint8_t> endDamaged = sheet;
+    endDamaged.back() ^= 1;  // the end chunk's checksum
     const size_t secondBand = table + 8 + 4 + 8;
     const Case cases[] = {
         {"no PNG", std::vector<uint8_t>(64, 'x'), false},
         {"an empty file", {}, false},
         {"a checksum wrong", flipped, false},
         {"cut in half", cut, false},
+        {"the end chunk damaged", endDamaged, false},
+        {"cut before the end chunk", std::vector<uint8_t>(sheet.begin(), sheet.end() - 12), false},
         {"a band said to start past the data", withNumber(sheet, table, secondBand + 4, 0x7FFFFFFF),
          false},
         {"bands out of order", withNumber(sheet, table, secondBand, 0), false},

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "engine/softrender/PixelMath.h"
 #include "tests/engine/softrender/ExactBlend.h"
 #include "tests/engine/softrender/PixelRuns.h"
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 using engine::FastPaths;
 using engine::RowKernels;
@@ -155,5 +160,55 @@ TEST(RowKernelsTest, TintsAndPremultipliedPixelsScaleEachChannelRounded) {
         EXPECT_EQ(c.got, c.expected) << c.name << std::hex << ": " << c.got;
     }
 }
+
+#if defined(__x86_64__)
+/// Whether the CPU tells which parts of its registers are in use (XGETBV with ECX = 1).
+bool tellsRegistersInUse() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) && (eax & 4) != 0;
+}
+
+/// Whether `run`, started with the upper halves of the AVX registers clear, leaves them in use.
+bool leavesUpperHalvesInUse(const std::function<void()>& run) {
+    asm volatile("vzeroupper" ::: "memory");
+    run();
+    uint32_t low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1) : "memory");
+    return (low & 4) != 0;  // the bit of the YMM registers' upper halves
+}
+
+// While the upper halves are in use, every SSE instruction after an AVX kernel (the
+// caller's own float arithmetic too) pays for a transition, on some CPUs many times its cost.
+TEST(RowKernelsTest, TheAvx2KernelsLeaveTheUpperHalvesOfTheRegistersClear) {
+    const RowKernels* avx2 = nullptr;
+    for (const FastPaths& paths : FastPaths::available()) {
+        avx2 = std::string(paths.kernels().name) == "avx2" ? &paths.kernels() : avx2;
+    }
+    if (!avx2 || !tellsRegistersInUse()) {
+        GTEST_SKIP() << "no AVX2, or the CPU does not tell which registers are in use";
+    }
+    const RowKernels& k = *avx2;
+    PixelRuns pixels(5);
+    for (int count : kLengths) {
+        const std::vector<uint32_t> in = pixels.premultipliedRow(count);
+        std::vector<uint32_t> out = pixels.anyRow(count);
+        auto expectClear = [&](const char* kernel, const std::function<void()>& run) {
+            EXPECT_FALSE(leavesUpperHalvesInUse(run)) << nameOf(k, kernel, count);
+        };
+        expectClear("over", [&] { k.over(out.data(), in.data(), count); });
+        expectClear("tinted over", [&] {
+            k.overTinted(out.data(), in.data(), count, engine::tintFactors({3, 250, 77, 90}));
+        });
+        for (uint32_t colour : {0u, 0xFF123456u, engine::premultiplied(0x90FF8040)}) {
+            expectClear("colour over", [&] { k.overColour(out.data(), count, colour); });
+        }
+        for (bool fromAbgr : {false, true}) {
+            expectClear("premultiply",
+                        [&] { k.premultiply(out.data(), in.data(), count, fromAbgr); });
+        }
+        expectClear("copy", [&] { k.copy(out.data(), in.data(), count); });
+    }
+}
+#endif
 
 }  // namespace
