@@ -15,6 +15,8 @@ struct Avx2Lanes {
     using Factors = __m256i;  // one pixel's four channels as 16-bit lanes, four times
     static constexpr int kWidth = 8;
     static constexpr const char* kName = "avx2";
+    /// Clears the registers' upper halves, so that SSE code after a kernel pays no transition.
+    static void leave() { _mm256_zeroupper(); }
 
     static Pixels load(const uint32_t* pixels) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));

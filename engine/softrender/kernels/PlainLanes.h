@@ -13,6 +13,8 @@ struct PlainLanes {
     using Factors = uint32_t;
     static constexpr int kWidth = 1;
     static constexpr const char* kName = "plain";
+    /// Nothing to hand back: no vector registers are used.
+    static void leave() {}
 
     static Pixels load(const uint32_t* pixels) { return *pixels; }
     static void store(uint32_t* pixels, Pixels value) { *pixels = value; }

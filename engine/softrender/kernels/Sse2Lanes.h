@@ -13,6 +13,8 @@ struct Sse2Lanes {
     using Factors = __m128i;  // one pixel's four channels as 16-bit lanes, twice
     static constexpr int kWidth = 4;
     static constexpr const char* kName = "sse2";
+    /// Nothing to hand back: no wider registers are used.
+    static void leave() {}
 
     static Pixels load(const uint32_t* pixels) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
