@@ -49,6 +49,20 @@ std::string capture(const std::string& command) {
     return out;
 }
 
+/// The display Xvfb announced in `log` (":N"), or "" before it did. The server writes the
+/// number alone on a line once it listens; its warnings share the log and may hold digits
+/// of their own, such as the lock file of a display another server took first.
+std::string displayNumber(const std::string& log) {
+    size_t start = 0;
+    for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = log.substr(start, end - start);
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+            return ":" + line;
+        }
+    }
+    return "";
+}
+
 /// An X server of our own, on a display it picks itself.
 class XvfbTest : public ::testing::Test {
 protected:
@@ -63,13 +77,8 @@ protected:
                                      "-nolisten", "tcp"},
             std::vector<std::string>{}, std::vector<std::string>{}, dir.file("xvfb.log"));
         ASSERT_TRUE(waitFor(10, [this] {
-            std::string text = readFile(dir.file("xvfb.log"));
-            size_t digits = text.find_first_of("0123456789");
-            if (digits == std::string::npos || text.find('\n', digits) == std::string::npos) {
-                return false;
-            }
-            display = ":" + std::to_string(std::stoi(text.substr(digits)));
-            return true;
+            display = displayNumber(readFile(dir.file("xvfb.log")));
+            return !display.empty();
         })) << readFile(dir.file("xvfb.log"));
     }
 
@@ -105,6 +114,10 @@ protected:
             id = x("xdotool search --name '^My Game$' | head -n 1");
             return !id.empty();
         });
+        if (id.empty()) {
+            ADD_FAILURE() << "no game window on " << display << "; the server said: "
+                          << readFile(dir.file("xvfb.log"));
+        }
         return id;
     }
     /// The 60th frame of a headless run at `size` ("WxH").
