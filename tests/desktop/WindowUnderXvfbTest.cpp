@@ -115,8 +115,8 @@ protected:
             return !id.empty();
         });
         if (id.empty()) {
-            ADD_FAILURE() << "no game window on " << display << "; the server said: "
-                          << readFile(dir.file("xvfb.log"));
+            ADD_FAILURE() << "no game window on " << display
+                          << "; the server said: " << readFile(dir.file("xvfb.log"));
         }
         return id;
     }
