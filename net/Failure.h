@@ -27,6 +27,7 @@ struct Failure {
         TmpIsLink,         // the temporary file's name is a symbolic link
         TmpNotRegular,     // the temporary file's name is a folder, a device, a pipe ...
         TmpNotOwned,       // the temporary file belongs to another user
+        TmpHasLinks,       // the temporary file has other names (hard links) too
         FileWrite,         // code: errno; writing the temporary file failed
         FileRename,        // code: errno; the finished file cannot take its name
     };

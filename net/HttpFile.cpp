@@ -37,7 +37,11 @@ Failure::Kind whyRefused(const struct stat& info) {
     if (!S_ISREG(info.st_mode)) {
         return Failure::Kind::TmpNotRegular;
     }
-    return info.st_uid == geteuid() ? Failure::Kind::None : Failure::Kind::TmpNotOwned;
+    if (info.st_uid != geteuid()) {
+        return Failure::Kind::TmpNotOwned;
+    }
+    // A hard link planted at the name would have the download land in the file it names.
+    return info.st_nlink == 1 ? Failure::Kind::None : Failure::Kind::TmpHasLinks;
 }
 
 // Opens the file at `path` for writing, making it when there is none, without following a link

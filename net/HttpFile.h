@@ -67,7 +67,7 @@ public:
     /// Starts downloading `url` into `fileName` afresh, dropping any download under way;
     /// raises HTTP_FILE_FAILED at once, with nothing written, when either does not fit
     /// kMaxPath or the temporary file cannot be created or is not a regular file of this
-    /// user's (Failure::Kind::TmpIsLink, TmpNotRegular, TmpNotOwned).
+    /// user's (Failure::Kind::TmpIsLink, TmpNotRegular, TmpNotOwned, TmpHasLinks).
     void download(const char* url, const char* fileName, bool resume);
     /// Like download with resume on, but first continues the temporary file an earlier
     /// download left behind, asking only for the bytes after it (afresh when there is none).

@@ -117,7 +117,7 @@ std::string inSeconds(int ms) {
 
 bool refusedTmp(Failure::Kind kind) {
     return kind == Failure::Kind::TmpIsLink || kind == Failure::Kind::TmpNotRegular ||
-           kind == Failure::Kind::TmpNotOwned;
+           kind == Failure::Kind::TmpNotOwned || kind == Failure::Kind::TmpHasLinks;
 }
 
 // What the failures that need no figures mean to the person who ran netfetch.
@@ -375,6 +375,8 @@ std::string Netfetch::reasonFor(const HttpFile& file) const {
             return tmp + " is not a regular file; netfetch wrote nothing";
         case Failure::Kind::TmpNotOwned:
             return tmp + " belongs to another user; netfetch wrote nothing";
+        case Failure::Kind::TmpHasLinks:
+            return tmp + " has other names (hard links); netfetch wrote nothing";
         case Failure::Kind::FileWrite:
             return "cannot write " + tmp + ": " + systemError(failure.code);
         case Failure::Kind::FileRename:

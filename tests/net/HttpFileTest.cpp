@@ -534,6 +534,12 @@ TEST_F(HttpFileTest, TmpNameThatIsNoFileOfOursIsRefusedAndLeftAlone) {
              return geteuid() == 0 && chown(tmp.c_str(), 65534, 65534) == 0;
          },
          Failure::Kind::TmpNotOwned},
+        {"hard link to a file",
+         [&] {
+             fs::create_hard_link(victim, tmp);
+             return true;
+         },
+         Failure::Kind::TmpHasLinks},
     };
     for (const Row& row : rows) {
         for (bool resume : {false, true}) {
