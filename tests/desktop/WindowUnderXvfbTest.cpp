@@ -80,6 +80,9 @@ protected:
             display = displayNumber(readFile(dir.file("xvfb.log")));
             return !display.empty();
         })) << readFile(dir.file("xvfb.log"));
+        // The display takes clients before any game is started on it.
+        ASSERT_TRUE(waitFor(10, [this] { return !x("xdotool getdisplaygeometry").empty(); }))
+            << display << ": " << readFile(dir.file("xvfb.log"));
     }
 
     std::string x(const std::string& command) {
