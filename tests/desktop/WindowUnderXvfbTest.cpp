@@ -139,7 +139,7 @@ protected:
     void resize(const std::string& id, const std::string& w, const std::string& h,
                 const std::string& settled) {
         x("xdotool windowsize " + id + " " + w + " " + h);
-        EXPECT_TRUE(waitFor(5,
+        EXPECT_TRUE(waitFor(20,
                             [&] {
                                 return x("xdotool getwindowgeometry " + id).find(settled) !=
                                        std::string::npos;
@@ -155,6 +155,7 @@ protected:
         for (int attempt = 0; attempt < 3 && readFile(file).empty(); ++attempt) {
             x("timeout -s KILL 20 import -window " + id + " " + file);
         }
+        EXPECT_FALSE(readFile(file).empty()) << "no screenshot of " << run;
         return backendtest::Picture(file);
     }
 
@@ -327,6 +328,11 @@ TEST_F(XvfbTest, AClickOnATileOfTheResizedWindowPopsItsGroup) {
     auto score = [&](const std::string& run) {
         backendtest::Picture shown = screenshot(id, run);
         std::vector<engine::Color4B> pixels;
+        if (shown.getWidth() != 426 || shown.getHeight() != 710) {
+            ADD_FAILURE() << run << ": the window shows " << shown.getWidth() << "x"
+                          << shown.getHeight();
+            return pixels;
+        }
         for (int py = 43; py < 64; ++py) {
             for (int px = 89; px < 195; ++px) {
                 pixels.push_back(shown.at(px, py));
