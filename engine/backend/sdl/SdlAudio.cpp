@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 16;
+// Channel tags: a one-shot effect may give way to a newer sound, a loop never does.
+constexpr int kOneShotTag = 0;
+constexpr int kLoopTag = 1;
 
 // Samples per buffer. When told to stop, SDL's audio thread finishes the buffer under way
 // and then waits two buffers' worth for the device to drain: with 1024 samples, up to 70 ms
@@ -102,11 +105,19 @@ unsigned int SdlAudio::playEffect(const std::string& path, bool loop, float pitc
         return 0;
     }
     (void)pitch;  // SDL_mixer cannot change pitch; the game only asks for 1.0
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int loops = loop ? -1 : 0;
+    int channel = Mix_PlayChannel(-1, chunk, loops);
+    if (channel < 0) {
+        // Every channel sounds: the sound asked for now is the one the player just caused,
+        // so the one-shot effect that began longest ago gives way.
+        const int oldest = Mix_GroupOldest(kOneShotTag);
+        channel = oldest < 0 ? -1 : Mix_PlayChannel(oldest, chunk, loops);
+    }
     if (channel < 0) {
         log("audio: no free channel for \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
+    Mix_GroupChannel(channel, loop ? kLoopTag : kOneShotTag);
     Mix_Volume(channel,
                static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     // Centre (pan 0) is both sides at full strength, which also removes any old panning.

@@ -27,7 +27,8 @@ public:
     std::string getDriverName() const;
 
     void preloadEffect(const std::string& path) override;
-    /// Plays on a free channel; the id is the channel plus one.
+    /// Plays on a free channel, or in place of the oldest one-shot effect when every
+    /// channel sounds; the id is the channel plus one.
     unsigned int playEffect(const std::string& path, bool loop, float pitch, float pan,
                             float gain) override;
     void playBackgroundMusic(const std::string& path, bool loop) override;

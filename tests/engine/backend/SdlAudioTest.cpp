@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -45,6 +47,31 @@ TEST(SdlAudioTest, EffectsPlayThroughTheMixer) {
         EXPECT_NE(id, 0u) << file;
         EXPECT_TRUE(audio.isEffectPlaying(id)) << file;
     }
+}
+
+// A burst of pops outnumbers the channels: each new effect still sounds, in the place of
+// the one-shot effect that began first, and a looping effect keeps its channel.
+TEST(SdlAudioTest, WhenEveryChannelSoundsTheOldestOneShotGivesWayAndLoopsGoOn) {
+    harness::LogCapture log;
+    SdlAudio audio;
+    const std::string effect = kMusic + "elminate.mp3";
+    const unsigned int loop = audio.playEffect(effect, true, 1, 0, 1);
+    std::vector<unsigned int> ids;
+    for (int n = 0; n < 40; ++n) {
+        SDL_Delay(2);  // the mixer tells the oldest apart by milliseconds
+        ids.push_back(audio.playEffect(effect, false, 1, 0, 1));
+        ASSERT_NE(ids.back(), 0u) << "effect " << n;
+        ASSERT_NE(ids.back(), loop) << "effect " << n;
+    }
+    // The first channel to take a second effect is the first effect's.
+    auto first = ids.begin() + 1;
+    while (first != ids.end() && std::find(ids.begin(), first, *first) == first) {
+        ++first;
+    }
+    ASSERT_NE(first, ids.end()) << "no channel was taken twice";
+    EXPECT_EQ(*first, ids.front());
+    EXPECT_TRUE(audio.isEffectPlaying(loop));
+    EXPECT_EQ(log.countContaining("no free channel"), 0);
 }
 
 TEST(SdlAudioTest, EffectsOfTheAudioEngineReachTheMixer) {
