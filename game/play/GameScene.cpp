@@ -254,9 +254,9 @@ void GameScene::show(const LevelEvents& events) {
     for (const LevelEvent& event : events) {
         if (std::holds_alternative<BoardDead>(event)) {
             engine::log("the board has no group of three");
-        } else if (std::holds_alternative<Judged>(event)) {
+        } else if (const auto* judged = std::get_if<Judged>(&event)) {
             setState(STATE_STOPPED);
-            CheckGameResult();
+            CheckGameResult(judged->outcome);
         }
     }
 }
@@ -304,7 +304,7 @@ void GameScene::leaveLevel() {
     m_navigation->toLevelChoice();
 }
 
-void GameScene::CheckGameResult() {
+void GameScene::CheckGameResult(const LevelOutcome& outcome) {
     GameData* data = GameData::getIns();
     const int mode = data->getCurrentMode();
     const FinishedPlay play{data->getCurrentScore(), data->getLimitScore(), data->getBastScore(),
@@ -313,7 +313,6 @@ void GameScene::CheckGameResult() {
     recordPlay(records, play);
     data->setBastScore(bestScoreAfter(play));
     storeLevelProgress(mode, records, levelReachedAfter(play));
-    const LevelOutcome outcome = judgeScore(play.score, play.target);
     engine::Node* dialog = outcome.passed
                                ? static_cast<engine::Node*>(SuccessDialog::create(outcome.stars))
                                : FailDialog::create();

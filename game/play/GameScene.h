@@ -90,9 +90,9 @@ public:
     void resumePlay() override;
     /// Leaves for the level choice through a 1 s fade; the level is abandoned unjudged.
     void leaveLevel() override;
-    /// Judges the finished level: stores the records, the best score and the levels
-    /// reached, then shows the success or the fail dialog.
-    void CheckGameResult();
+    /// Takes the level's own verdict: stores the records, the best score and the levels
+    /// reached, then shows the success or the fail dialog `outcome` names.
+    void CheckGameResult(const LevelOutcome& outcome);
 
     const LevelModel& getLevel() const override { return m_level; }
     engine::Vec2 cellPoint(CellPos cell) const override;
