@@ -24,7 +24,7 @@ struct DrawKey {
     size_t hash() const {
         uint32_t words[(sizeof source + sizeof quad) / 4];
         std::memcpy(words, &source, sizeof source);
-        std::memcpy(words + 4, &quad, sizeof quad);
+        std::memcpy(words + sizeof source / sizeof words[0], &quad, sizeof quad);
         uint64_t mixed = (picture ^ tint) * 0x9E3779B97F4A7C15ull;
         for (uint32_t word : words) {
             mixed = (mixed ^ word) * 0x9E3779B97F4A7C15ull;  // the golden ratio's bits
