@@ -14,13 +14,13 @@ const message = document.getElementById("message");
 let offered = null;
 function say(text, offer) {
   document.getElementById("status").textContent = text;
-  const button = document.getElementById("again");
+  const button = document.getElementById("offer");
   button.hidden = !offer;
   button.textContent = offer ? offer.label : "";
   offered = offer;
   message.hidden = false;
 }
-document.getElementById("again").addEventListener("click", () => offered.act());
+document.getElementById("offer").addEventListener("click", () => offered.act());
 const playAgain = { label: "Play again", act: () => location.reload() };
 
 // The bytes of the module and the assets as they arrive, and of the program's script once

@@ -157,7 +157,7 @@ describe("the back gesture is the back key", () => {
     const frames = await runFrames(page, 10);
     assert.equal(await runFrames(page, 10), frames, "the frames stopped");
     assert.match(await page.locator("#message").innerText(), /closed/);
-    await page.locator("#again").click();
+    await page.locator("#offer").click();
     await page.waitForFunction(() => window.Module?.calledRun);
     assert.equal(await runFrames(page, 10), 10, "a new game runs");
     assert.deepEqual(page.errors, []);

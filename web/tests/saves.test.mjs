@@ -73,7 +73,7 @@ async function openPage(context, args, how = "tab") {
 /// The text the page shows in its message box once it says `words`.
 async function shows(page, words) {
   await page.locator("#status", { hasText: words }).waitFor();
-  return page.locator("#again").innerText();
+  return page.locator("#offer").innerText();
 }
 
 describe("one game per profile: a second window asks for it, the first saves and yields", () => {
@@ -97,7 +97,7 @@ describe("one game per profile: a second window asks for it, the first saves and
         const second = await openPage(context, botLevel(2), how);
         assert.equal(await shows(second, "Pop Rush is open in another window"), "Play here");
         assert.equal(await second.evaluate(() => Module.calledRun ?? false), false, "it waits");
-        await second.locator("#again").click();
+        await second.locator("#offer").click();
         assert.equal(await shows(first, "Pop Rush moved to another window"), "Play here");
         await gameRuns(second);
         const firstResult = await dataFiles(first);
