@@ -99,7 +99,7 @@ EMSCRIPTEN_KEEPALIVE void poprush_back_key() {
 
 int WebPage::holdDataFolder(const std::string&) {
     engine::FileUtils::getInstance()->setWriteHook(
-        [](const std::string&) { EM_ASM(Module.storage.copy()); });
+        [](const std::string&) { EM_ASM(Module.storage.save()); });
     return -1;
 }
 

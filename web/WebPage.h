@@ -23,7 +23,7 @@ class ProgramStart;
 ///                                     holds the game in the background while held (a phone
 ///                                     on its side), as a hidden page is
 ///     Module.firstFrameAt             performance.now() when the first frame was drawn
-///     Module.storage                  { copying, copies }: the saves to the browser's storage
+///     Module.storage                  { saving, saved }: the saves to the browser's storage
 ///     Module.onGameStarted()          called once the game runs, to size the canvas
 ///     Module.onGameEnded()            called once the game has closed itself
 ///     Module.onScreenLabel(text)      called when the screen in play, in words, changes

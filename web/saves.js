@@ -1,5 +1,5 @@
 // The game's progress in the browser's storage. The game keeps its files in /data, in memory,
-// and calls Module.storage.copy() after each write (web/WebPage.cpp); all that it wrote in one
+// and calls Module.storage.save() after each write (web/WebPage.cpp); all that it wrote in one
 // turn of the page is saved as one IndexedDB transaction, so the records and the settings of
 // a level's end are stored together or not at all. A save writes only the files that differ
 // from what is stored and deletes nothing, so it never undoes what another window stored.
@@ -11,9 +11,9 @@
 // { timestamp, mode, contents }. Progress of every earlier build is found so.
 
 Module.storage = {
-  copying: false, // a save is under way
-  copies: 0, // the saves made
-  copy: () => Module.storage.saves.soon(),
+  saving: false, // a save is under way
+  saved: 0, // the saves made
+  save: () => Module.storage.saves.soon(),
 };
 
 Module.storage.saves = (() => {
@@ -122,7 +122,7 @@ Module.storage.saves = (() => {
       if (connections === losses) {
         files.forEach((file) => stored.set(file.path, file.contents));
       }
-      Module.storage.copies += 1;
+      Module.storage.saved += 1;
     } catch (error) {
       failed(error);
     }
@@ -141,12 +141,12 @@ Module.storage.saves = (() => {
   }
 
   async function saveWhileWanted() {
-    Module.storage.copying = true;
+    Module.storage.saving = true;
     while (wanted && !ended) {
       wanted = false;
       await saveChanges();
     }
-    Module.storage.copying = false;
+    Module.storage.saving = false;
     running = null;
   }
 

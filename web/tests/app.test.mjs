@@ -42,7 +42,7 @@ before(async () => {
 /// browser's storage.
 async function playTheLevel(page) {
   await replay(page, { steps: desktop.taps, frames: levelFrames });
-  await page.waitForFunction(() => !Module.storage.copying && Module.storage.copies > 0);
+  await page.waitForFunction(() => !Module.storage.saving && Module.storage.saved > 0);
 }
 
 test("Chromium finds the app installable, its manifest with icons of 192 and 512 pixels", async () => {

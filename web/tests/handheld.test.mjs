@@ -232,14 +232,14 @@ describe("vibration", () => {
     assert.ok(on.every((pattern) => pattern[0] <= 40), `short ones: ${JSON.stringify(on)}`);
 
     // The sound switched off in the stored settings, then the same level again.
-    const copies = await page.evaluate(() => {
+    const saves = await page.evaluate(() => {
       const file = "/data/UserDefault.xml";
       const settings = FS.readFile(file, { encoding: "utf8" });
       FS.writeFile(file, settings.replace(/(<key>isNeedSound<\/key>\s*)<true\/>/, "$1<false/>"));
-      Module.storage.copy();
-      return Module.storage.copies;
+      Module.storage.save();
+      return Module.storage.saved;
     });
-    await page.waitForFunction((n) => !Module.storage.copying && Module.storage.copies > n, copies);
+    await page.waitForFunction((n) => !Module.storage.saving && Module.storage.saved > n, saves);
     await page.reload();
     await page.waitForFunction(() => window.Module?.calledRun);
     assert.deepEqual(await levelVibrations(page), [], "nothing vibrates with the sound off");

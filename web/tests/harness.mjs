@@ -307,7 +307,7 @@ export function playUntilSaved(page, mode) {
       }
       Module._poprush_run_frames(60);
     }
-    for (let waited = 0; waited === 0 || Module.storage.copying; waited += 20) {
+    for (let waited = 0; waited === 0 || Module.storage.saving; waited += 20) {
       if (waited > 10000) {
         throw new Error(`the save of ${file} did not end`);
       }

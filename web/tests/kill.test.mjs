@@ -71,15 +71,16 @@ async function launchKillable(profile) {
   };
 }
 
-/// Plays the level on `page` until the game has stored its result in its files; the copy into the browser's storage is then under way. Most of the
-/// level runs at once; then the page settles (the drawing catches up, earlier copies end),
-/// and the last frames run one an animation frame up to the result, as in play.
+/// Plays the level on `page` until the game has stored its result in its files; the save to
+/// the browser's storage is then under way. Most of the level runs at once; then the page
+/// settles (the drawing catches up, earlier saves end), and the last frames run one an
+/// animation frame up to the result, as in play.
 function playUntilStored(page, before) {
   return page.evaluate(async (old) => {
     const stored = () => FS.readFile("/data/mode01.dat", { encoding: "utf8" });
     const changed = () => FS.analyzePath("/data/mode01.dat").exists && stored() !== old;
     Module._poprush_run_frames(1700);
-    while (Module.storage.copying) {
+    while (Module.storage.saving) {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
     await new Promise((resolve) => setTimeout(resolve, 100));

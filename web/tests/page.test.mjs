@@ -127,7 +127,7 @@ describe("clicks play the game as the desktop does", () => {
     });
     assert.ok(matched.length >= levelFrames / every - 1);
     // The level's result reaches the browser's storage.
-    await page.waitForFunction(() => !Module.storage.copying && Module.storage.copies > 0);
+    await page.waitForFunction(() => !Module.storage.saving && Module.storage.saved > 0);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -144,7 +144,7 @@ test("a level's end saves its records and settings in one transaction", async ()
     });
     const page = await openPage(context, botLevel(1));
     await gameRuns(page);
-    await page.waitForFunction(() => !Module.storage.copying);
+    await page.waitForFunction(() => !Module.storage.saving);
     await page.evaluate(() => (window.writes = []));
     await playUntilSaved(page, 1);
     const writes = await page.evaluate(() => window.writes);
@@ -209,7 +209,7 @@ describe("a save that fails is told once and made good by the next", () => {
       try {
         let page = await openPage(context, botLevel(1));
         await controlled(page);
-        await page.waitForFunction(() => !Module.storage.copying && Module.storage.copies > 0);
+        await page.waitForFunction(() => !Module.storage.saving && Module.storage.saved > 0);
         const before = await page.evaluate(storedFiles);
         await page.close();
         const cdp = await context.newCDPSession(context.pages()[0]);
