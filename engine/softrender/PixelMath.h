@@ -52,10 +52,14 @@ inline uint32_t tintFactors(const Color4B& tint) {
     return uint32_t{tint.a} << 24 | colour(tint.r) << 16 | colour(tint.g) << 8 | colour(tint.b);
 }
 
+/// `colour` packed as one straight-alpha ARGB pixel.
+inline uint32_t packedArgb(const Color4B& colour) {
+    return uint32_t{colour.a} << 24 | uint32_t{colour.r} << 16 | uint32_t{colour.g} << 8 | colour.b;
+}
+
 /// `colour` as one premultiplied ARGB pixel.
 inline uint32_t premultipliedColour(const Color4B& colour) {
-    return premultiplied(uint32_t{colour.a} << 24 | uint32_t{colour.r} << 16 |
-                         uint32_t{colour.g} << 8 | colour.b);
+    return premultiplied(packedArgb(colour));
 }
 
 }  // namespace engine

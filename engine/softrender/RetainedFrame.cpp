@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/softrender/PixelMath.h"
 #include "engine/softrender/SoftwareCanvas.h"
 #include "engine/softrender/SoftwarePicture.h"
 
@@ -33,10 +34,6 @@ PixelRect touchedBy(const PixelQuad& quad) {
                      static_cast<int>(std::ceil(bottom)) + 1 - y};
 }
 
-uint32_t packed(const Color4B& colour) {
-    return uint32_t{colour.a} << 24 | uint32_t{colour.r} << 16 | uint32_t{colour.g} << 8 | colour.b;
-}
-
 }  // namespace
 
 RetainedFrame::RetainedFrame(SoftwareCanvas& canvas, const PixelRect& bounds)
@@ -51,7 +48,7 @@ void RetainedFrame::beginFrame() {
 void RetainedFrame::add(Draw draw) {
     const PixelRect touched = touchedBy(draw.quad);
     m_damage.add(DrawKey{draw.picture ? draw.picture->serial() : 0, draw.source, draw.quad,
-                         packed(draw.tint)},
+                         packedArgb(draw.tint)},
                  touched);
     m_touched.push_back(touched);
     m_draws.push_back(std::move(draw));
