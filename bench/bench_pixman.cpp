@@ -20,20 +20,19 @@
 
 #include "bench/support/Median.h"
 #include "engine/softrender/PixelMath.h"
-#include "engine/softrender/PixelQuad.h"
 #include "engine/softrender/SoftwareCanvas.h"
 #include "engine/softrender/SoftwarePicture.h"
+#include "tests/engine/softrender/QuadOver.h"
 
 namespace {
 
 using benchsupport::median;
 using engine::Color4B;
-using engine::PixelQuad;
 using engine::PixelRect;
 using engine::SoftwareCanvas;
 using engine::SoftwarePicture;
 using engine::StraightPixels;
-using engine::Vec2;
+using softrendertest::quadOver;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 480;
@@ -66,12 +65,6 @@ std::vector<uint32_t> backgroundPixels() {
         }
     }
     return pixels;
-}
-
-PixelQuad quadOver(const PixelRect& r) {
-    const float left = static_cast<float>(r.x), right = static_cast<float>(r.right());
-    const float top = static_cast<float>(r.y), bottom = static_cast<float>(r.bottom());
-    return PixelQuad{Vec2(left, bottom), Vec2(right, bottom), Vec2(left, top), Vec2(right, top)};
 }
 
 /// Where the i-th of 81 sprites or tiles goes: nine rows of nine across the target.

@@ -10,6 +10,7 @@
 #include "engine/softrender/FrameDamage.h"
 #include "engine/softrender/SoftwareCanvas.h"
 #include "engine/softrender/SoftwarePicture.h"
+#include "tests/engine/softrender/QuadOver.h"
 
 using engine::Color4B;
 using engine::DrawKey;
@@ -22,17 +23,12 @@ using engine::SoftwareCanvas;
 using engine::SoftwarePicture;
 using engine::StraightPixels;
 using engine::Vec2;
+using softrendertest::quadOver;
 
 namespace {
 
 constexpr int kSide = 200;
 const Color4B kPlain(255, 255, 255, 255);
-
-PixelQuad quadOver(const PixelRect& r) {
-    const float left = static_cast<float>(r.x), right = static_cast<float>(r.right());
-    const float top = static_cast<float>(r.y), bottom = static_cast<float>(r.bottom());
-    return PixelQuad{Vec2(left, bottom), Vec2(right, bottom), Vec2(left, top), Vec2(right, top)};
-}
 
 /// A `size` square centred at (cx, cy) turned clockwise by `degrees`.
 PixelQuad turnedSquare(float cx, float cy, float size, float degrees) {

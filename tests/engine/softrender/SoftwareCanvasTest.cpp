@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/softrender/SoftwarePicture.h"
+#include "tests/engine/softrender/QuadOver.h"
 
 using engine::Color4B;
 using engine::FastPaths;
@@ -18,6 +19,7 @@ using engine::SoftwareCanvas;
 using engine::SoftwarePicture;
 using engine::StraightPixels;
 using engine::Vec2;
+using softrendertest::quadOver;
 
 namespace {
 
@@ -52,19 +54,6 @@ StraightPixels lettered(std::vector<uint32_t>& pixels, int width, int height) {
         pixels.push_back(0xFF000000 | i);
     }
     return StraightPixels{pixels.data(), width, height, width, StraightPixels::Order::Argb};
-}
-
-/// The quad over the pixels `rect`, mirrored as asked.
-PixelQuad quadOver(const PixelRect& rect, bool mirroredAcross = false, bool upsideDown = false) {
-    float left = static_cast<float>(rect.x), right = static_cast<float>(rect.right());
-    float top = static_cast<float>(rect.y), bottom = static_cast<float>(rect.bottom());
-    if (mirroredAcross) {
-        std::swap(left, right);
-    }
-    if (upsideDown) {
-        std::swap(top, bottom);
-    }
-    return PixelQuad{Vec2(left, bottom), Vec2(right, bottom), Vec2(left, top), Vec2(right, top)};
 }
 
 TEST(SoftwareCanvasTest, PicturesArePremultipliedAndKnowWhetherTheyAreOpaque) {
