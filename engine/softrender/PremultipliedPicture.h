@@ -20,10 +20,9 @@ struct PremultipliedPicture {
     /// The whole of `straight` premultiplied (pictures without alpha opaque).
     static PremultipliedPicture of(const StraightPixels& straight);
 
+    PixelRect bounds() const { return PixelRect{0, 0, width, height}; }
     /// Whether `part` is a rectangle of some pixels all inside the picture.
-    bool holds(const PixelRect& part) const {
-        return !part.isEmpty() && PixelRect{0, 0, width, height}.contains(part);
-    }
+    bool holds(const PixelRect& part) const { return !part.isEmpty() && bounds().contains(part); }
     /// The `part` (inside it) scaled to `w` x `h` (both above 0): each pixel takes the
     /// part's pixel under its centre, as SDL's own scaled copy does.
     PremultipliedPicture scaledPart(const PixelRect& part, int w, int h) const;

@@ -11,10 +11,6 @@ namespace engine {
 
 namespace {
 
-PixelRect whole(const PremultipliedPicture& picture) {
-    return PixelRect{0, 0, picture.width, picture.height};
-}
-
 bool isPlain(const Color4B& tint) {
     return (tint.r & tint.g & tint.b & tint.a) == 255;
 }
@@ -80,7 +76,7 @@ bool SoftwareCanvas::drawUpright(SoftwarePicture& picture, const PixelRect& sour
     const PremultipliedPicture* copy =
         mirroring.any() ? nullptr : picture.copies().getScaled(source, placed.w, placed.h);
     if (copy) {
-        blendPart(*copy, whole(*copy), placed.x, placed.y, tint, true);
+        blendPart(*copy, copy->bounds(), placed.x, placed.y, tint, true);
     } else {
         blendScaled(pixels, source, placed, mirroring, tint);
     }
@@ -97,7 +93,7 @@ bool SoftwareCanvas::drawTurned(SoftwarePicture& picture, const PixelRect& sourc
     }
     settleClear(false);
     const float centreX = turn.x + turn.width / 2, centreY = turn.y + turn.height / 2;
-    blendPart(*copy, whole(*copy), nearestPixel(centreX - copy->width / 2.0f),
+    blendPart(*copy, copy->bounds(), nearestPixel(centreX - copy->width / 2.0f),
               nearestPixel(centreY - copy->height / 2.0f), tint, true);
     return true;
 }
