@@ -29,6 +29,10 @@ struct BoardCells {
     int cols = 0;
     std::array<CellState, kMaxRows * kMaxCols> cells{};
 
+    /// Returns whether `pos` is one of this board's cells.
+    bool contains(CellPos pos) const {
+        return pos.row >= 0 && pos.row < rows && pos.col >= 0 && pos.col < cols;
+    }
     /// Returns the cell at `pos`, owned by this board.
     CellState& at(CellPos pos) { return cells[kMaxCols * pos.row + pos.col]; }
     /// Returns the cell at `pos`, owned by this board.

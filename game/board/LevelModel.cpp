@@ -72,12 +72,8 @@ void LevelModel::lookForGroups(LevelEvents& events) {
     }
 }
 
-bool LevelModel::holds(CellPos cell) const {
-    return cell.row >= 0 && cell.row < m_cells.rows && cell.col >= 0 && cell.col < m_cells.cols;
-}
-
 LevelEvents LevelModel::tap(CellPos cell) {
-    if (!takesTaps() || !holds(cell)) {
+    if (!takesTaps() || !m_cells.contains(cell)) {
         return {};
     }
     const int colour = m_cells.at(cell).colour;

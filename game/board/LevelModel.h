@@ -118,7 +118,6 @@ public:
     double deadSeconds() const { return m_deadSeconds; }
 
 private:
-    bool holds(CellPos cell) const;
     void lookForGroups(LevelEvents& events);
     LevelEvents pop(const std::vector<CellPos>& cells, int points, bool byProp, int voice);
     Refilled refill();

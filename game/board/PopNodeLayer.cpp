@@ -109,10 +109,7 @@ bool PopNodeLayer::getCanClick() const {
 }
 
 PopNode* PopNodeLayer::getNode(int row, int col) const {
-    if (row < 0 || row >= m_level->rows() || col < 0 || col >= m_level->cols()) {
-        return nullptr;
-    }
-    return m_popNodes[row][col];
+    return m_level->cells().contains({row, col}) ? m_popNodes[row][col] : nullptr;
 }
 
 // Moves and ends are not needed: a tap acts when the finger comes down.
