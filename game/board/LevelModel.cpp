@@ -36,10 +36,7 @@ LevelModel::LevelModel(const LevelSetup& setup, const BoardCells& board)
       m_random(setup.seed),
       m_cells(fitted(board)),
       m_artVariant(m_random.artVariant()),
-      m_secondsLeft(setup.seconds) {
-    m_setup.rows = m_cells.rows;
-    m_setup.cols = m_cells.cols;
-}
+      m_secondsLeft(setup.seconds) {}
 
 LevelEvents LevelModel::start() {
     LevelEvents events;
